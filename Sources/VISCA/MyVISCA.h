@@ -1,0 +1,99 @@
+// VISCA framing: messages from the catalogue, the VISCA-over-IP header, and the
+// values carried by replies.
+#pragma once
+
+#include "VISCA/VISCACommands.h"
+
+#include <wx/string.h>
+
+class MyProperties;
+
+// Payload types of VISCA over IP.
+extern const unsigned char VISCA_command[2];
+extern const unsigned char VISCA_inquiry[2];
+extern const unsigned char VISCA_reply[2];
+
+constexpr int CONNECTION_SERIAL = 101;
+constexpr int CONNECTION_IP = 102;
+
+constexpr int VISCA_HEADER_LENGTH = 8;
+constexpr int VISCA_BUFFER_SIZE = 64;
+constexpr int VISCA_MAX_MESSAGE = 17;
+constexpr int VISCA_CAMERA_PORT = 52381;
+
+// What kind of reply a VISCA message is, by its byte 1.
+enum VISCAReplyClass {
+    REPLY_NONE,       // not a reply
+    REPLY_ACK,        // 0x40 to 0x4F
+    REPLY_INQUIRY,    // 0x50: inquiry completion with data
+    REPLY_COMPLETION, // 0x51 to 0x5F
+    REPLY_ERROR,      // 0x60 to 0x6F
+};
+
+VISCAReplyClass ClassifyReply(const unsigned char* msg, int len);
+
+class MyVISCA {
+public:
+    MyVISCA();
+    virtual ~MyVISCA();
+
+    virtual int SendCommand(VISCA_COMMAND_TYPE type, wxString address, int port, unsigned char a1 = 0,
+                            unsigned char a2 = 0, unsigned char a3 = 0, unsigned char a4 = 0, unsigned char a5 = 0,
+                            unsigned char a6 = 0, unsigned char a7 = 0, unsigned char a8 = 0, unsigned char a9 = 0,
+                            unsigned char a10 = 0, unsigned char a11 = 0, unsigned char a12 = 0, unsigned char a13 = 0,
+                            unsigned char a14 = 0, unsigned char a15 = 0, unsigned char a16 = 0, unsigned char a17 = 0,
+                            unsigned char a18 = 0);
+    virtual int RecvResponse(void* p1, void* p2, unsigned char* data, int len, bool flag);
+    // Locates the VISCA message inside a received datagram; nullptr when BUF is
+    // not a reply or is malformed (shorter than its header says).
+    virtual char* GetPacket(char* buf, int len, int& payloadLength);
+
+    // Builds the message of TYPE with the byte arguments and writes the
+    // VISCA-over-IP header into m_buffer. Returns the message (owned by this
+    // object, valid until the next call) and its length, or nullptr and 0 for a
+    // value outside the catalogue.
+    char* SetVISCACommand(VISCA_COMMAND_TYPE type, int& length, unsigned char a1 = 0, unsigned char a2 = 0,
+                          unsigned char a3 = 0, unsigned char a4 = 0, unsigned char a5 = 0, unsigned char a6 = 0,
+                          unsigned char a7 = 0, unsigned char a8 = 0, unsigned char a9 = 0, unsigned char a10 = 0,
+                          unsigned char a11 = 0, unsigned char a12 = 0, unsigned char a13 = 0, unsigned char a14 = 0,
+                          unsigned char a15 = 0, unsigned char a16 = 0, unsigned char a17 = 0, unsigned char a18 = 0);
+    static int GetPacketLength(int type);
+
+    // y0 50 vv FF: vv as a signed byte.
+    static int GetValue(const char* msg, int len);
+    // y0 50 0p 0q FF: p*16+q.
+    static int GetValue2(const char* msg, int len, char& b2, char& b3);
+    // y0 50 00 00 0p 0q FF: p*16+q.
+    static int GetValue(const char* msg, int len, char& b4, char& b5);
+    // y0 50 0p 0q 0r 0s FF: the four nibbles one per byte.
+    static int GetValue(const char* msg, int len, char& p, char& q, char& r, char& s);
+    // y0 50 0p 0p 0p 0p 0t 0t 0t 0t FF: the last four nibbles one per byte.
+    static int GetValue(const char* msg, int len, char& p1, char& p2, char& p3, char& p4, char& t1, char& t2, char& t3,
+                        char& t4);
+
+    static bool IsLittleEndian();
+
+    wxString m_strAddress;
+    MyProperties* m_pOwner = nullptr;
+    int m_nConnectionType = -1;
+    unsigned char m_buffer[VISCA_BUFFER_SIZE];
+
+    // The VISCA-over-IP sequence counter shared by all cameras (0 to 255).
+    static int m_nSequenceNumber;
+    // Advances the counter after a reply that carried SEQUENCE; other values
+    // leave it unchanged. Returns whether it matched.
+    static bool AcceptReplySequence(unsigned int sequence);
+
+private:
+    unsigned char m_message[VISCA_MAX_MESSAGE];
+};
+
+// The transport of a camera reached over IP; the exchange itself is carried out
+// by the properties panel.
+class MyVISCAoverIP : public MyVISCA {
+public:
+    MyVISCAoverIP() { m_nConnectionType = CONNECTION_IP; }
+};
+
+// Formats bytes as the log shows them: "%02x " each.
+wxString FormatBytes(const unsigned char* data, int len);

@@ -1,0 +1,437 @@
+// tavlin-visca: the station's VISCA core from the command line.
+// Output is one name=value per line; errors go to standard error with a
+// non-zero exit status.
+#include "Layout/Camera/CameraFields.h"
+#include "Layout/Camera/CameraReadout.h"
+#include "Layout/Camera/SettingsFile.h"
+#include "VISCA/MyVISCA.h"
+
+#include <wx/file.h>
+#include <wx/init.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kUsage = "usage: tavlin-visca COMMAND ...\n"
+                     "  encode NAME [A1 ... A18] [--seq N]   build a message and its VISCA-over-IP datagram\n"
+                     "  decode HEX...                        classify a reply message or datagram and read its values\n"
+                     "  identify HEX...                      identify a camera from its version reply\n"
+                     "  decode-block basic|preset|advanced|color-gain|color-hue HEX...\n"
+                     "                                       decode a 16-byte block reply\n"
+                     "  settings-read FILE                   print the 35 values a settings file loads\n"
+                     "  settings-write FILE                  write a settings file from MEMBER=value lines on stdin\n"
+                     "NAME is a command enumerator such as COM_ZOOM_TELE or its value (0x060003).\n"
+                     "HEX is bytes as two hex digits each, separated by blanks or not.\n";
+
+int Fail(const std::string& text)
+{
+    std::cerr << "tavlin-visca: " << text << "\n";
+    return 1;
+}
+
+bool ParseInt(const std::string& s, long& out)
+{
+    if (s.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 0);
+    return errno == 0 && end && *end == '\0';
+}
+
+std::string Hex(const unsigned char* data, int len)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < len; ++i) {
+        if (i)
+            out += ' ';
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 0x0F];
+    }
+    return out;
+}
+
+// Joins the arguments and reads them as hexadecimal bytes.
+bool ParseHex(const std::vector<std::string>& args, std::vector<unsigned char>& out, std::string& error)
+{
+    std::string digits;
+    for (const std::string& a : args)
+        for (char c : a) {
+            if (c == ' ' || c == ',' || c == ':' || c == '\t')
+                continue;
+            if (!std::isxdigit(static_cast<unsigned char>(c))) {
+                error = std::string("not a hexadecimal digit: '") + c + "'";
+                return false;
+            }
+            digits += c;
+        }
+    if (digits.empty()) {
+        error = "no bytes given";
+        return false;
+    }
+    if (digits.size() % 2) {
+        error = "odd number of hexadecimal digits";
+        return false;
+    }
+    for (size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return true;
+}
+
+// A datagram with the VISCA-over-IP header, or a bare message. Returns the
+// message inside and whether a header was found.
+struct Located {
+    const unsigned char* msg = nullptr;
+    int len = 0;
+    bool datagram = false;
+    bool reply = false;
+    unsigned int sequence = 0;
+};
+
+bool Locate(std::vector<unsigned char>& bytes, Located& loc, std::string& error)
+{
+    int n = static_cast<int>(bytes.size());
+    bool header = n >= VISCA_HEADER_LENGTH && (bytes[0] == 0x01 || bytes[0] == 0x02) && bytes[1] <= 0x20 &&
+                  bytes[0] != 0x81 && bytes[0] != 0x90;
+    if (!header) {
+        loc.msg = bytes.data();
+        loc.len = n;
+        return true;
+    }
+    loc.datagram = true;
+    loc.sequence = (unsigned(bytes[4]) << 24) | (unsigned(bytes[5]) << 16) | (unsigned(bytes[6]) << 8) | bytes[7];
+    MyVISCA visca;
+    int payload = 0;
+    char* msg = visca.GetPacket(reinterpret_cast<char*>(bytes.data()), n, payload);
+    if (!msg) {
+        int declared = (bytes[2] << 8) | bytes[3];
+        if (bytes[0] == VISCA_reply[0] && bytes[1] == VISCA_reply[1] && declared > n - VISCA_HEADER_LENGTH) {
+            error = "datagram shorter than its header says (" + std::to_string(declared) + " payload bytes declared, " +
+                    std::to_string(n - VISCA_HEADER_LENGTH) + " present)";
+            return false;
+        }
+        loc.msg = bytes.data() + VISCA_HEADER_LENGTH;
+        loc.len = n - VISCA_HEADER_LENGTH;
+        return true;
+    }
+    loc.reply = true;
+    loc.msg = reinterpret_cast<const unsigned char*>(msg);
+    loc.len = payload;
+    return true;
+}
+
+int Encode(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return Fail("encode needs a command name");
+    long seq = 0;
+    std::vector<unsigned char> values;
+    std::string name;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--seq") {
+            if (i + 1 >= args.size() || !ParseInt(args[i + 1], seq) || seq < 0 || seq > 255)
+                return Fail("--seq needs a number from 0 to 255");
+            ++i;
+        } else if (name.empty()) {
+            name = args[i];
+        } else {
+            long v = 0;
+            if (!ParseInt(args[i], v) || v < 0 || v > 255)
+                return Fail("argument '" + args[i] + "' is not a byte value (0 to 255)");
+            values.push_back(static_cast<unsigned char>(v));
+        }
+    }
+    if (values.size() > 18)
+        return Fail("at most 18 arguments");
+    values.resize(18, 0);
+
+    const VISCACatalogueEntry* entry = FindVISCACommandByName(name.c_str());
+    long number = 0;
+    if (!entry && ParseInt(name, number))
+        entry = FindVISCACommand(static_cast<int>(number));
+    if (!entry)
+        return Fail("no message for '" + name + "'");
+
+    MyVISCA visca;
+    int saved = MyVISCA::m_nSequenceNumber;
+    MyVISCA::m_nSequenceNumber = static_cast<int>(seq);
+    int length = 0;
+    const unsigned char* a = values.data();
+    char* msg = visca.SetVISCACommand(entry->type, length, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
+                                      a[10], a[11], a[12], a[13], a[14], a[15], a[16], a[17]);
+    MyVISCA::m_nSequenceNumber = saved;
+    if (!msg || length == 0)
+        return Fail("no message for '" + name + "'");
+    std::memcpy(visca.m_buffer + VISCA_HEADER_LENGTH, msg, length);
+    char value[16];
+    std::snprintf(value, sizeof value, "0x%06X", static_cast<unsigned>(entry->type));
+    std::cout << "name=" << entry->name << "\n"
+              << "value=" << value << "\n"
+              << "template=" << entry->templateName << "\n"
+              << "inquiry=" << (IsVISCAInquiry(entry->type) ? 1 : 0) << "\n"
+              << "length=" << length << "\n"
+              << "message=" << Hex(reinterpret_cast<unsigned char*>(msg), length) << "\n"
+              << "datagram=" << Hex(visca.m_buffer, length + VISCA_HEADER_LENGTH) << "\n";
+    return 0;
+}
+
+const char* ClassName(VISCAReplyClass c)
+{
+    switch (c) {
+    case REPLY_ACK:
+        return "acknowledge";
+    case REPLY_INQUIRY:
+        return "inquiry-data";
+    case REPLY_COMPLETION:
+        return "completion";
+    case REPLY_ERROR:
+        return "error";
+    default:
+        return "not-a-reply";
+    }
+}
+
+void PrintHexValue(const char* name, int v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(v));
+    std::cout << name << "=" << v << "\n" << name << "_hex=" << buf << "\n";
+}
+
+int Decode(const std::vector<std::string>& args)
+{
+    std::vector<unsigned char> bytes;
+    std::string error;
+    Located loc;
+    if (!ParseHex(args, bytes, error) || !Locate(bytes, loc, error))
+        return Fail(error);
+    if (loc.datagram) {
+        std::cout << "datagram=1\n"
+                  << "payload_type=" << Hex(bytes.data(), 2) << "\n"
+                  << "sequence=" << loc.sequence << "\n";
+        if (!loc.reply) {
+            std::cout << "class=not-a-reply\n";
+            return 0;
+        }
+    }
+    std::cout << "length=" << loc.len << "\n";
+    VISCAReplyClass cls = ClassifyReply(loc.msg, loc.len);
+    std::cout << "class=" << ClassName(cls) << "\n";
+    if (cls == REPLY_NONE)
+        return 0;
+    std::cout << "address=" << ((loc.msg[0] >> 4) & 0x07) << "\n";
+    std::cout << "socket=" << (loc.msg[1] & 0x0F) << "\n";
+    if (cls == REPLY_ERROR && loc.len >= 4) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%02x", loc.msg[2]);
+        std::cout << "error_code=" << code << "\n";
+    }
+    if (cls != REPLY_INQUIRY)
+        return 0;
+    const char* m = reinterpret_cast<const char*>(loc.msg);
+    char c[8];
+    if (loc.len == 4)
+        std::cout << "get_value=" << MyVISCA::GetValue(m, loc.len) << "\n";
+    if (loc.len == 5)
+        std::cout << "get_value2=" << MyVISCA::GetValue2(m, loc.len, c[0], c[1]) << "\n";
+    if (loc.len == 7) {
+        std::cout << "get_value_pq=" << MyVISCA::GetValue(m, loc.len, c[0], c[1]) << "\n";
+        PrintHexValue("get_value4", MyVISCA::GetValue(m, loc.len, c[0], c[1], c[2], c[3]));
+    }
+    if (loc.len == 11)
+        PrintHexValue("get_value8", MyVISCA::GetValue(m, loc.len, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]));
+    return 0;
+}
+
+int Identify(const std::vector<std::string>& args)
+{
+    std::vector<unsigned char> bytes;
+    std::string error;
+    Located loc;
+    if (!ParseHex(args, bytes, error) || !Locate(bytes, loc, error))
+        return Fail(error);
+    MyCameraInfo info;
+    InitCameraInfo(info);
+    if (!IdentifyCamera(loc.msg, loc.len, info))
+        return Fail("a version reply is " + std::to_string(VERSION_REPLY_LENGTH) + " bytes, not " +
+                    std::to_string(loc.len));
+    std::cout << "m_strModel=" << info.m_strModel.utf8_str() << "\n"
+              << "m_strLensModel=" << info.m_strLensModel.utf8_str() << "\n"
+              << "m_strROMVersion=" << info.m_strROMVersion.utf8_str() << "\n"
+              << "m_bExtColor=" << (info.m_bExtColor ? 1 : 0) << "\n"
+              << "m_bHasTally=" << (info.m_bHasTally ? 1 : 0) << "\n";
+    return 0;
+}
+
+void PrintFields(const MyCameraInfo& info, std::initializer_list<const char*> names)
+{
+    for (const char* n : names) {
+        const CameraField* f = FindCameraField(n);
+        if (f)
+            std::cout << n << "=" << f->Get(info) << "\n";
+    }
+}
+
+int DecodeBlock(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return Fail("decode-block needs a block kind");
+    std::string kind = args[0];
+    std::vector<unsigned char> bytes;
+    std::string error;
+    Located loc;
+    if (!ParseHex(std::vector<std::string>(args.begin() + 1, args.end()), bytes, error) || !Locate(bytes, loc, error))
+        return Fail(error);
+    MyCameraInfo info;
+    InitCameraInfo(info);
+    bool ok = false;
+    if (kind == "basic") {
+        ok = DecodeBasicBlock(loc.msg, loc.len, info);
+        if (ok)
+            PrintFields(info, {"m_bImageFlip", "m_nPTDirection", "m_nFocusMode", "m_bDZoom", "m_nWBMode", "m_nRedGain",
+                               "m_nBlueGain", "m_nExposureMode", "m_nGainLimit", "m_nExpComp", "m_nShutter", "m_nIris",
+                               "m_nAperture", "m_nGain", "m_nBright", "m_nNR", "m_nTally", "m_nDisplay"});
+    } else if (kind == "preset") {
+        ok = DecodePresetBlock(loc.msg, loc.len, info);
+        if (ok)
+            PrintFields(info, {"m_bImageFlip",
+                               "m_nPTDirection",
+                               "m_nFocusMode",
+                               "m_bDZoom",
+                               "m_nWBMode",
+                               "m_nRedGain",
+                               "m_nNearLimit",
+                               "m_bSlowShutter",
+                               "m_bBLC",
+                               "m_bWDR",
+                               "m_nBlueGain",
+                               "m_bHRMode",
+                               "m_nStabilizer",
+                               "m_nExposureMode",
+                               "m_nGainLimit",
+                               "m_nGammaMode",
+                               "m_nDefog",
+                               "m_nExpComp",
+                               "m_nPictureEffect",
+                               "m_bHighSensitivity",
+                               "m_nShutter",
+                               "m_bFreezeInPreset",
+                               "m_nIris",
+                               "m_nAperture",
+                               "m_nGain",
+                               "m_nBright",
+                               "m_nNR",
+                               "m_nDayNight",
+                               "m_bDayNightAuto",
+                               "m_nDayNightThreshold"});
+    } else if (kind == "advanced") {
+        ok = DecodeAdvancedBlock(loc.msg, loc.len, info);
+        if (ok)
+            PrintFields(info, {"m_nChromaSuppress", "m_nPTDirection", "m_nGammaOffset", "m_bActionLock",
+                               "m_nPowerUpAction", "m_bSmartFlip", "m_nPresetSpeed", "m_nPTMaxSpeed", "m_bPTWithZoom",
+                               "m_nAcceleration", "m_nAudioInput", "m_nAudioLineVol", "m_nAudioMicVol", "m_nTally"});
+    } else if (kind == "color-gain" || kind == "color-hue") {
+        bool gain = kind == "color-gain";
+        ok = DecodeColorBlock(loc.msg, loc.len, gain ? info.m_nColorGain : info.m_nColorHue);
+        if (ok)
+            for (int k = 0; k < 7; ++k)
+                std::cout << (gain ? "m_nColorGain[" : "m_nColorHue[") << k
+                          << "]=" << (gain ? info.m_nColorGain[k] : info.m_nColorHue[k]) << "\n";
+    } else {
+        return Fail("unknown block kind '" + kind + "' (basic, preset, advanced, color-gain, color-hue)");
+    }
+    if (!ok)
+        return Fail("a block reply is " + std::to_string(BLOCK_REPLY_LENGTH) + " bytes, not " +
+                    std::to_string(loc.len));
+    return 0;
+}
+
+int SettingsRead(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return Fail("settings-read needs one file");
+    FILE* fp = std::fopen(args[0].c_str(), "r");
+    if (!fp)
+        return Fail("cannot open '" + args[0] + "': " + std::strerror(errno));
+    MyCameraInfo info; // all zero, as a load starts
+    LoadCameraInfo(&info, fp);
+    std::fclose(fp);
+    const SettingsFileLine* lines = SettingsFileLines();
+    for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
+        std::cout << lines[i].member << "=" << SettingsLineValue(lines[i], info) << "\n";
+    return 0;
+}
+
+int SettingsWrite(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return Fail("settings-write needs one file");
+    MyCameraInfo info;
+    const SettingsFileLine* lines = SettingsFileLines();
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(std::cin, text)) {
+        ++lineNo;
+        if (text.empty())
+            continue;
+        size_t eq = text.find('=');
+        if (eq == std::string::npos)
+            return Fail("line " + std::to_string(lineNo) + ": expected MEMBER=value");
+        std::string member = text.substr(0, eq);
+        long value = 0;
+        if (!ParseInt(text.substr(eq + 1), value) || value < INT32_MIN || value > INT32_MAX)
+            return Fail("line " + std::to_string(lineNo) + ": '" + text.substr(eq + 1) + "' is not a 32-bit integer");
+        const SettingsFileLine* line = nullptr;
+        for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
+            if (member == lines[i].member)
+                line = &lines[i];
+        if (!line)
+            return Fail("line " + std::to_string(lineNo) + ": '" + member + "' is not stored in a settings file");
+        SetSettingsLineValue(*line, info, static_cast<int>(value));
+    }
+    wxFile file;
+    if (!file.Create(wxString::FromUTF8(args[0].c_str()), true))
+        return Fail("cannot create '" + args[0] + "'");
+    SaveCameraInfo(&info, file);
+    if (!file.Close())
+        return Fail("cannot write '" + args[0] + "'");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init;
+    if (!init.IsOk())
+        return Fail("cannot initialise wxWidgets");
+    if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0 ||
+        std::strcmp(argv[1], "-h") == 0) {
+        std::cout << kUsage;
+        return argc < 2 ? 2 : 0;
+    }
+    std::string cmd = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (cmd == "encode")
+        return Encode(args);
+    if (cmd == "decode")
+        return Decode(args);
+    if (cmd == "identify")
+        return Identify(args);
+    if (cmd == "decode-block")
+        return DecodeBlock(args);
+    if (cmd == "settings-read")
+        return SettingsRead(args);
+    if (cmd == "settings-write")
+        return SettingsWrite(args);
+    std::cerr << kUsage;
+    return Fail("unknown command '" + cmd + "'");
+}
