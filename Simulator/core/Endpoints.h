@@ -1,0 +1,148 @@
+// How simulated cameras answer on the wire: the camera's answering habits and
+// injected faults (Responder), VISCA over IP datagrams (IpEndpoint) and a
+// daisy chain of cameras on one serial line (SerialChain).
+//
+// All of it is free of sockets and clocks: the caller passes received bytes
+// and the current time, and gets back what to send and when. The executable
+// does the input and output; tests and the fuzz target call these directly.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Camera.h"
+
+namespace camsim {
+
+enum class Fault {
+    kNone,
+    kNoReply,         // the message is executed, its replies are lost
+    kDelay,           // replies leave late (Behaviour::faultDelay)
+    kError,           // the message is refused with y0 61 41 FF and not executed
+    kWrongSeq,        // IP replies carry another sequence number
+    kCompletionFirst, // a command's completion is sent before its acknowledge
+    kTruncate,        // replies are cut short
+    kGarbage,         // replies are replaced by random bytes
+};
+
+// A camera's answering habits and faults. Everything is off by default.
+struct Behaviour {
+    bool coalesce = false;         // acknowledge and completion in one datagram
+    bool alternateSockets = false; // acknowledges alternate between sockets 1 and 2
+    bool motionCompletion = false; // a motion's completion only when the motion ends
+    double inquiryDelay = 0;       // seconds before an inquiry is answered
+    double networkChange = 0;      // seconds between unsolicited network-change messages; 0 off
+    bool bufferFull = false;       // y0 60 03 FF for a command while two commands run
+    Fault fault = Fault::kNone;
+    int faultEvery = 1;            // the fault hits every Nth message
+    double faultDelay = 0.5;       // seconds, for Fault::kDelay
+    long silentAfter = -1;         // stop answering after this many messages; -1 never
+};
+
+// Where a message came from and where its replies go: for IP the sender and
+// the datagram's sequence number; unused by the serial line.
+struct Origin {
+    uint32_t addr = 0; // IPv4, host order
+    uint16_t port = 0;
+    uint32_t seq = 0;
+};
+
+// One output: bytes to send at a time. For IP, BYTES is one reply payload
+// (one or more VISCA messages) unless RAW, then it is the whole datagram.
+struct Emit {
+    double at = 0;
+    Origin to;
+    Bytes bytes;
+    bool raw = false;
+    bool wrongSeq = false;
+    bool truncate = false;
+};
+
+class Responder {
+public:
+    Responder(Camera& camera, const Behaviour& behaviour, uint8_t replyAddress = 0x90);
+
+    // Counts a received message; false when the camera has fallen silent.
+    bool Admit();
+    // Executes one VISCA message and appends its replies.
+    void OnMessage(const uint8_t* msg, size_t len, const Origin& from, double now, std::vector<Emit>& out);
+    // Completions of motions that have ended, unsolicited messages.
+    void Tick(double now, std::vector<Emit>& out);
+    // When Tick next has something to do (a large value when nothing waits).
+    double NextWake(double now) const;
+    // Forgets running commands (interface clear).
+    void Clear();
+
+    void SetReplyAddress(uint8_t a) { m_reply = a; }
+    uint8_t ReplyAddress() const { return m_reply; }
+    Camera& GetCamera() { return m_camera; }
+    const Behaviour& GetBehaviour() const { return m_b; }
+    int Running() const;
+
+private:
+    struct Pending {
+        uint32_t job = 0;
+        Origin to;
+        bool active = false;
+    };
+    Bytes Garbage();
+    void Finish(std::vector<Emit>& out, size_t first, bool faulty);
+
+    Camera& m_camera;
+    Behaviour m_b;
+    uint8_t m_reply;
+    long m_count = 0;
+    uint64_t m_random = 0x9E3779B97F4A7C15ull;
+    int m_nextSocket = 1;
+    Pending m_sockets[3]; // sockets 1 and 2
+    bool m_haveListener = false;
+    Origin m_listener;
+    double m_nextNetworkChange = -1;
+};
+
+struct Datagram {
+    double at = 0;
+    Origin to;
+    Bytes bytes;
+};
+
+// One camera reached by VISCA over IP.
+class IpEndpoint {
+public:
+    IpEndpoint(Camera& camera, const Behaviour& behaviour);
+    void OnDatagram(const uint8_t* data, size_t len, const Origin& from, double now, std::vector<Datagram>& out);
+    void Tick(double now, std::vector<Datagram>& out);
+    double NextWake(double now) const { return m_responder.NextWake(now); }
+    Responder& GetResponder() { return m_responder; }
+
+private:
+    void Convert(std::vector<Emit>& emits, std::vector<Datagram>& out);
+    Responder m_responder;
+    std::vector<Emit> m_emits;
+};
+
+// Builds the 8-byte header and payload of a VISCA over IP datagram.
+Bytes MakeDatagram(uint16_t type, uint32_t seq, const Bytes& payload);
+
+// Cameras daisy-chained on one serial line, addressed 1 to N (8n).
+class SerialChain {
+public:
+    SerialChain(std::vector<Camera*> cameras, std::vector<Behaviour> behaviours);
+    void OnBytes(const uint8_t* data, size_t len, double now, std::vector<Emit>& out);
+    void Tick(double now, std::vector<Emit>& out);
+    double NextWake(double now) const;
+    size_t Size() const { return m_responders.size(); }
+    int Address(size_t i) const { return m_addresses[i]; }
+
+private:
+    void OnMessage(const Bytes& msg, double now, std::vector<Emit>& out);
+    std::vector<std::unique_ptr<Responder>> m_responders;
+    std::vector<int> m_addresses;
+    Bytes m_buffer;
+    bool m_overflow = false;
+};
+
+} // namespace camsim
