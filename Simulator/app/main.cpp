@@ -34,26 +34,32 @@ using namespace camsim;
 
 std::atomic<bool> g_stop{false};
 
-double Now() {
+double Now()
+{
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int TimeoutMs(double wake, double now) {
+int TimeoutMs(double wake, double now)
+{
     double ms = (wake - now) * 1000.0;
-    if (ms < 0) return 0;
+    if (ms < 0)
+        return 0;
     return static_cast<int>(std::min(ms + 0.999, 100.0)); // wake at least every 100 ms to see a stop
 }
 
-template <typename T> void PopDue(std::vector<T>& queue, double now, std::vector<T>& due) {
+template <typename T> void PopDue(std::vector<T>& queue, double now, std::vector<T>& due)
+{
     due.clear();
     auto split = std::stable_partition(queue.begin(), queue.end(), [&](const T& x) { return x.at > now; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(queue.end()));
     queue.erase(split, queue.end());
 }
 
-template <typename T> double Earliest(const std::vector<T>& queue, double fallback) {
-    for (const T& x : queue) fallback = std::min(fallback, x.at);
+template <typename T> double Earliest(const std::vector<T>& queue, double fallback)
+{
+    for (const T& x : queue)
+        fallback = std::min(fallback, x.at);
     return fallback;
 }
 
@@ -66,7 +72,8 @@ struct IpCamera {
     int replyPort = 52381;
     std::thread thread;
 
-    void Send(const Datagram& d) {
+    void Send(const Datagram& d)
+    {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(d.to.addr);
@@ -74,7 +81,8 @@ struct IpCamera {
         (void)sendto(fd, d.bytes.data(), d.bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     }
 
-    void Run() {
+    void Run()
+    {
         std::vector<Datagram> queue, out, due;
         uint8_t buf[2048];
         while (!g_stop.load()) {
@@ -90,7 +98,8 @@ struct IpCamera {
                     sockaddr_in from{};
                     socklen_t fl = sizeof from;
                     ssize_t n = recvfrom(fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fl);
-                    if (n < 0) break;
+                    if (n < 0)
+                        break;
                     Origin o;
                     o.addr = ntohl(from.sin_addr.s_addr);
                     o.port = ntohs(from.sin_port);
@@ -99,11 +108,14 @@ struct IpCamera {
             }
             endpoint->Tick(now, out);
             for (Datagram& d : out) {
-                if (d.at <= now) Send(d);
-                else queue.push_back(std::move(d));
+                if (d.at <= now)
+                    Send(d);
+                else
+                    queue.push_back(std::move(d));
             }
             PopDue(queue, Now(), due);
-            for (const Datagram& d : due) Send(d);
+            for (const Datagram& d : due)
+                Send(d);
         }
     }
 };
@@ -118,7 +130,8 @@ struct SerialLine {
     std::string path;
     std::thread thread;
 
-    bool Open(std::string& error) {
+    bool Open(std::string& error)
+    {
         master = posix_openpt(O_RDWR | O_NOCTTY);
         if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
             error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
@@ -146,18 +159,23 @@ struct SerialLine {
         return true;
     }
 
-    void Write(const Bytes& b) {
+    void Write(const Bytes& b)
+    {
         size_t off = 0;
         int tries = 0;
         while (off < b.size() && tries++ < 50) {
             ssize_t n = write(master, b.data() + off, b.size() - off);
-            if (n > 0) off += static_cast<size_t>(n);
-            else if (errno == EAGAIN) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            else break;
+            if (n > 0)
+                off += static_cast<size_t>(n);
+            else if (errno == EAGAIN)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            else
+                break;
         }
     }
 
-    void Run() {
+    void Run()
+    {
         std::vector<Emit> queue, out, due;
         uint8_t buf[1024];
         while (!g_stop.load()) {
@@ -169,17 +187,21 @@ struct SerialLine {
             out.clear();
             if (r > 0 && (p.revents & POLLIN)) {
                 ssize_t n = read(master, buf, sizeof buf);
-                if (n > 0) chain->OnBytes(buf, static_cast<size_t>(n), now, out);
+                if (n > 0)
+                    chain->OnBytes(buf, static_cast<size_t>(n), now, out);
             } else if (r > 0 && (p.revents & (POLLHUP | POLLERR))) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             chain->Tick(now, out);
             for (Emit& e : out) {
-                if (e.at <= now) Write(e.bytes);
-                else queue.push_back(std::move(e));
+                if (e.at <= now)
+                    Write(e.bytes);
+                else
+                    queue.push_back(std::move(e));
             }
             PopDue(queue, Now(), due);
-            for (const Emit& e : due) Write(e.bytes);
+            for (const Emit& e : due)
+                Write(e.bytes);
         }
     }
 };
@@ -190,7 +212,8 @@ class Link : public CameraLink {
 public:
     explicit Link(Camera& c) : m_camera(c) {}
     std::string Name() const override { return m_camera.Config().name; }
-    CameraPose Pose() override {
+    CameraPose Pose() override
+    {
         Camera::NormPose n = m_camera.Normalised(Now());
         CameraPose p;
         p.pan = n.pan;
@@ -209,7 +232,8 @@ private:
 };
 #endif
 
-int OpenUdp(const std::string& address, int port, std::string& error) {
+int OpenUdp(const std::string& address, int port, std::string& error)
+{
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0) {
         error = std::string("socket: ") + std::strerror(errno);
@@ -233,7 +257,8 @@ int OpenUdp(const std::string& address, int port, std::string& error) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     std::string error;
@@ -283,7 +308,8 @@ int main(int argc, char** argv) {
                 no.height = options.height;
                 no.fps = options.fps;
                 auto side = StartNdiSide(links.back().get(), no);
-                if (side) videos.push_back(std::move(side));
+                if (side)
+                    videos.push_back(std::move(side));
             }
 #endif
             c->thread = std::thread([p = c.get()] { p->Run(); });
@@ -299,13 +325,15 @@ int main(int argc, char** argv) {
             std::vector<Camera*> raw;
             for (int i = 0; i < spec.count; ++i) {
                 CameraConfig cfg = spec.config;
-                if (cfg.name == "camera") cfg.name = "CAMSIM (" + line->path + ":8" + std::to_string(i + 1) + ")";
+                if (cfg.name == "camera")
+                    cfg.name = "CAMSIM (" + line->path + ":8" + std::to_string(i + 1) + ")";
                 line->cameras.push_back(std::make_unique<Camera>(cfg));
                 raw.push_back(line->cameras.back().get());
             }
             line->chain = std::make_unique<SerialChain>(raw, std::vector<Behaviour>(spec.count, spec.behaviour));
             line->thread = std::thread([p = line.get()] { p->Run(); });
-            for (int i = 0; i < spec.count; ++i) std::printf("camera serial=%s address=8%d\n", line->path.c_str(), i + 1);
+            for (int i = 0; i < spec.count; ++i)
+                std::printf("camera serial=%s address=8%d\n", line->path.c_str(), i + 1);
             std::fflush(stdout);
             lines.push_back(std::move(line));
         }

@@ -14,30 +14,170 @@ namespace {
 // and "3p" a speed nibble under a fixed high half, "vv" any byte.
 enum Op {
     // commands
-    kPower, kZoom, kDZoom, kFocus, kFocusMode, kFocusTrigger, kAfSensitivity, kAfMode,
-    kIrCorrection, kInitialize, kWbMode, kWbTrigger, kRGainStep, kBGainStep, kAeMode,
-    kAeResponse, kSlowShutter, kShutterStep, kIrisStep, kGainStep, kBrightStep, kExpCompStep,
-    kApertureStep, kGainLimit, kExpCompOnOff, kTally, kBackLight, kSpotAe, kWd, kHr, kNr,
-    kGammaMode, kHighSensitivity, kFreeze, kPictureEffect, kFlip, kIcr, kAutoIcr, kPresetSpeed,
-    kPtMaxSpeed, kMemory, kSwing, kPattern, kGroup, kChroma, kDisplay, kMute, kMenu, kMenuEnter,
-    kMenuExit, kIrReceive, kPtHome, kPtReset, kPtWithZoom, kAudioInput, kAudioLine, kAudioMic,
-    kDefog, kVideoSystem, kInfoDisplay, kIrReturn, kPowerAutoOff, kZoomDirect, kFocusDirect,
-    kNearLimit, kAfInterval, kRGainDirect, kBGainDirect, kShutterDirect, kIrisDirect,
-    kGainDirect, kBrightDirect, kExpCompDirect, kApertureDirect, kAutoIcrThreshold, kSpotAePos,
-    kIdWrite, kColorGainDirect, kColorHueDirect, kPtDrive, kPtzDrive, kZoomFocus, kPtzDDrive,
-    kPtAbsolute, kPtRelative, kPtLimit, kStabilizer, kExColorGain, kExColorHue, kActionLock,
-    kSmartFlip, kPowerUpAction, kPtDirection, kAcceleration, kGammaOffset, kIfClear,
+    kPower,
+    kZoom,
+    kDZoom,
+    kFocus,
+    kFocusMode,
+    kFocusTrigger,
+    kAfSensitivity,
+    kAfMode,
+    kIrCorrection,
+    kInitialize,
+    kWbMode,
+    kWbTrigger,
+    kRGainStep,
+    kBGainStep,
+    kAeMode,
+    kAeResponse,
+    kSlowShutter,
+    kShutterStep,
+    kIrisStep,
+    kGainStep,
+    kBrightStep,
+    kExpCompStep,
+    kApertureStep,
+    kGainLimit,
+    kExpCompOnOff,
+    kTally,
+    kBackLight,
+    kSpotAe,
+    kWd,
+    kHr,
+    kNr,
+    kGammaMode,
+    kHighSensitivity,
+    kFreeze,
+    kPictureEffect,
+    kFlip,
+    kIcr,
+    kAutoIcr,
+    kPresetSpeed,
+    kPtMaxSpeed,
+    kMemory,
+    kSwing,
+    kPattern,
+    kGroup,
+    kChroma,
+    kDisplay,
+    kMute,
+    kMenu,
+    kMenuEnter,
+    kMenuExit,
+    kIrReceive,
+    kPtHome,
+    kPtReset,
+    kPtWithZoom,
+    kAudioInput,
+    kAudioLine,
+    kAudioMic,
+    kDefog,
+    kVideoSystem,
+    kInfoDisplay,
+    kIrReturn,
+    kPowerAutoOff,
+    kZoomDirect,
+    kFocusDirect,
+    kNearLimit,
+    kAfInterval,
+    kRGainDirect,
+    kBGainDirect,
+    kShutterDirect,
+    kIrisDirect,
+    kGainDirect,
+    kBrightDirect,
+    kExpCompDirect,
+    kApertureDirect,
+    kAutoIcrThreshold,
+    kSpotAePos,
+    kIdWrite,
+    kColorGainDirect,
+    kColorHueDirect,
+    kPtDrive,
+    kPtzDrive,
+    kZoomFocus,
+    kPtzDDrive,
+    kPtAbsolute,
+    kPtRelative,
+    kPtLimit,
+    kStabilizer,
+    kExColorGain,
+    kExColorHue,
+    kActionLock,
+    kSmartFlip,
+    kPowerUpAction,
+    kPtDirection,
+    kAcceleration,
+    kGammaOffset,
+    kIfClear,
     kFirstInquiry,
     // inquiries
-    qPower = kFirstInquiry, qZoomPos, qDZoom, qFocusMode, qNearLimit, qAfSensitivity, qAfMode,
-    qFocusPos, qWbMode, qRGain, qBGain, qAeMode, qSlowShutter, qShutter, qIris, qGain,
-    qGainLimit, qBright, qExpCompMode, qExpComp, qBackLight, qWdMode, qWdParameter,
-    qAperture, qHr, qStabilizer, qDefog, qNr, qGammaMode, qHighSensitivity, qFreeze,
-    qPictureEffect, qIcr, qAutoIcr, qAutoIcrThreshold, qMemory, qId, qVersion, qChroma,
-    qColorGain, qColorHue, qGammaOffset, qActionLock, qPowerUpAction, qSmartFlip,
-    qPtDirection, qPresetSpeed, qAcceleration, qAudioInput, qAudioLine, qAudioMic, qDisplay,
-    qMute, qIrReceive, qFlip, qPtMaxSpeed, qPtPos, qPtWithZoom, qPtzPos, qTallyLamp,
-    qTallyMode, qBlock, qMenuMode, qSpotAe, qAeResponse, qIrCorrection,
+    qPower = kFirstInquiry,
+    qZoomPos,
+    qDZoom,
+    qFocusMode,
+    qNearLimit,
+    qAfSensitivity,
+    qAfMode,
+    qFocusPos,
+    qWbMode,
+    qRGain,
+    qBGain,
+    qAeMode,
+    qSlowShutter,
+    qShutter,
+    qIris,
+    qGain,
+    qGainLimit,
+    qBright,
+    qExpCompMode,
+    qExpComp,
+    qBackLight,
+    qWdMode,
+    qWdParameter,
+    qAperture,
+    qHr,
+    qStabilizer,
+    qDefog,
+    qNr,
+    qGammaMode,
+    qHighSensitivity,
+    qFreeze,
+    qPictureEffect,
+    qIcr,
+    qAutoIcr,
+    qAutoIcrThreshold,
+    qMemory,
+    qId,
+    qVersion,
+    qChroma,
+    qColorGain,
+    qColorHue,
+    qGammaOffset,
+    qActionLock,
+    qPowerUpAction,
+    qSmartFlip,
+    qPtDirection,
+    qPresetSpeed,
+    qAcceleration,
+    qAudioInput,
+    qAudioLine,
+    qAudioMic,
+    qDisplay,
+    qMute,
+    qIrReceive,
+    qFlip,
+    qPtMaxSpeed,
+    qPtPos,
+    qPtWithZoom,
+    qPtzPos,
+    qTallyLamp,
+    qTallyMode,
+    qBlock,
+    qMenuMode,
+    qSpotAe,
+    qAeResponse,
+    qIrCorrection,
 };
 
 struct PatternDef {
@@ -220,14 +360,19 @@ struct Pattern {
     int op = 0;
 };
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+int Hex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
-std::vector<Pattern> BuildPatterns() {
+std::vector<Pattern> BuildPatterns()
+{
     std::vector<Pattern> out;
     for (const auto& def : kPatterns) {
         Pattern p;
@@ -259,28 +404,44 @@ std::vector<Pattern> BuildPatterns() {
     return out;
 }
 
-const std::vector<Pattern>& Patterns() {
+const std::vector<Pattern>& Patterns()
+{
     static const std::vector<Pattern> patterns = BuildPatterns();
     return patterns;
 }
 
-int Match(const uint8_t* m, size_t len) {
-    if (len < 3 || len > 16) return -1;
+int Match(const uint8_t* m, size_t len)
+{
+    if (len < 3 || len > 16)
+        return -1;
     for (const auto& p : Patterns()) {
-        if (p.len != len) continue;
+        if (p.len != len)
+            continue;
         size_t i = 0;
-        while (i < len && (m[i] & p.mask[i]) == p.value[i]) ++i;
-        if (i == len) return p.op;
+        while (i < len && (m[i] & p.mask[i]) == p.value[i])
+            ++i;
+        if (i == len)
+            return p.op;
     }
     return -1;
 }
 
 // Four nibbles, most significant first, as a 16-bit value.
-int Nibbles4(const uint8_t* p) { return (p[0] & 15) << 12 | (p[1] & 15) << 8 | (p[2] & 15) << 4 | (p[3] & 15); }
-int Signed16(int v) { return v >= 0x8000 ? v - 0x10000 : v; }
-int Nibbles2(const uint8_t* p) { return (p[0] & 15) << 4 | (p[1] & 15); }
+int Nibbles4(const uint8_t* p)
+{
+    return (p[0] & 15) << 12 | (p[1] & 15) << 8 | (p[2] & 15) << 4 | (p[3] & 15);
+}
+int Signed16(int v)
+{
+    return v >= 0x8000 ? v - 0x10000 : v;
+}
+int Nibbles2(const uint8_t* p)
+{
+    return (p[0] & 15) << 4 | (p[1] & 15);
+}
 
-void PutNibbles4(Bytes& b, int v) {
+void PutNibbles4(Bytes& b, int v)
+{
     v &= 0xFFFF;
     b.push_back(static_cast<uint8_t>(v >> 12 & 15));
     b.push_back(static_cast<uint8_t>(v >> 8 & 15));
@@ -288,33 +449,57 @@ void PutNibbles4(Bytes& b, int v) {
     b.push_back(static_cast<uint8_t>(v & 15));
 }
 
-uint8_t OnOff(bool on) { return on ? 0x02 : 0x03; }
+uint8_t OnOff(bool on)
+{
+    return on ? 0x02 : 0x03;
+}
 
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+// A swing stays this long at each end.
+constexpr double kSwingDwell = 1.0;
+
+int Clamp(int v, int lo, int hi)
+{
+    return std::max(lo, std::min(hi, v));
+}
 
 // Up, down and reset of a stepped value: 00 reset, 02 up, 03 down.
-bool Step(uint8_t code, int& value, int lo, int hi, int reset) {
+bool Step(uint8_t code, int& value, int lo, int hi, int reset)
+{
     switch (code) {
-    case 0x00: value = reset; return true;
-    case 0x02: value = Clamp(value + 1, lo, hi); return true;
-    case 0x03: value = Clamp(value - 1, lo, hi); return true;
-    default: return false;
+    case 0x00:
+        value = reset;
+        return true;
+    case 0x02:
+        value = Clamp(value + 1, lo, hi);
+        return true;
+    case 0x03:
+        value = Clamp(value - 1, lo, hi);
+        return true;
+    default:
+        return false;
     }
 }
 
 // Sets a boolean from 02 (on) or 03 (off); 10 toggles where ALLOW_TOGGLE.
-bool SetOnOff(uint8_t code, bool& flag, bool allowToggle = false) {
-    if (code == 0x02) flag = true;
-    else if (code == 0x03) flag = false;
-    else if (allowToggle && code == 0x10) flag = !flag;
-    else return false;
+bool SetOnOff(uint8_t code, bool& flag, bool allowToggle = false)
+{
+    if (code == 0x02)
+        flag = true;
+    else if (code == 0x03)
+        flag = false;
+    else if (allowToggle && code == 0x10)
+        flag = !flag;
+    else
+        return false;
     return true;
 }
 
 } // namespace
 
-Camera::Camera(CameraConfig config) : m_config(std::move(config)) {
-    if (m_config.speedFactor <= 0) m_config.speedFactor = 1;
+Camera::Camera(CameraConfig config) : m_config(std::move(config))
+{
+    if (m_config.speedFactor <= 0)
+        m_config.speedFactor = 1;
     m_pan.min = kPanMin;
     m_pan.max = kPanMax;
     m_tilt.min = kTiltMin;
@@ -328,26 +513,40 @@ Camera::Camera(CameraConfig config) : m_config(std::move(config)) {
 
 // ---------------------------------------------------------------- motion
 
-double Camera::PtRate(int speed) const {
+double Camera::PtRate(int speed) const
+{
     speed = Clamp(speed, 1, 0x18);
     double rate = speed * 68.0 * m_config.speedFactor;
-    if (m_s.ptWithZoom) rate *= 1.0 - 0.75 * m_zoom.pos / kZoomMaxDigital;
+    if (m_s.ptWithZoom)
+        rate *= 1.0 - 0.75 * m_zoom.pos / kZoomMaxDigital;
     return rate;
 }
 
-double Camera::ZoomRate(int speed) const { return (Clamp(speed, 0, 7) + 1) * 1024.0 * m_config.speedFactor; }
+double Camera::ZoomRate(int speed) const
+{
+    return (Clamp(speed, 0, 7) + 1) * 1024.0 * m_config.speedFactor;
+}
 
-double Camera::FocusRate(int speed) const { return (Clamp(speed, 0, 7) + 1) * 1792.0 * m_config.speedFactor; }
+double Camera::FocusRate(int speed) const
+{
+    return (Clamp(speed, 0, 7) + 1) * 1792.0 * m_config.speedFactor;
+}
 
-double Camera::IdealFocus() const { return 0x3000 + 0x2000 * std::min(1.0, m_zoom.pos / kZoomMax); }
+double Camera::IdealFocus() const
+{
+    return 0x3000 + 0x2000 * std::min(1.0, m_zoom.pos / kZoomMax);
+}
 
-uint32_t Camera::NewJob() {
+uint32_t Camera::NewJob()
+{
     uint32_t id = m_nextJob++;
-    if (m_nextJob == 0) m_nextJob = 1;
+    if (m_nextJob == 0)
+        m_nextJob = 1;
     return id;
 }
 
-void Camera::Seek(Axis& a, double target, double rate, uint32_t job) {
+void Camera::Seek(Axis& a, double target, double rate, uint32_t job)
+{
     a.vel = 0;
     a.target = std::max(a.min, std::min(a.max, target));
     a.rate = rate;
@@ -355,14 +554,17 @@ void Camera::Seek(Axis& a, double target, double rate, uint32_t job) {
     a.owner = job;
 }
 
-void Camera::SeekPose(const Pose& p, double ptRate, double zoomRate, double focusRate, uint32_t job) {
+void Camera::SeekPose(const Pose& p, double ptRate, double zoomRate, double focusRate, uint32_t job)
+{
     Seek(m_pan, p.pan, ptRate, job);
     Seek(m_tilt, p.tilt, ptRate, job);
     Seek(m_zoom, p.zoom, zoomRate, job);
-    if (m_s.focusMode == 0x03) Seek(m_focus, p.focus, focusRate, job);
+    if (m_s.focusMode == 0x03)
+        Seek(m_focus, p.focus, focusRate, job);
 }
 
-void Camera::StartTour(std::vector<TourStep> steps, bool loop, uint32_t job) {
+void Camera::StartTour(std::vector<TourStep> steps, bool loop, uint32_t job)
+{
     m_tour = std::move(steps);
     m_tourIndex = 0;
     m_tourLoop = loop;
@@ -375,13 +577,32 @@ void Camera::StartTour(std::vector<TourStep> steps, bool loop, uint32_t job) {
     SeekPose(s.pose, s.ptRate, s.zoomRate, s.focusRate, job);
 }
 
-void Camera::EndTour() {
+void Camera::EndTour()
+{
     m_tour.clear();
     m_tourIndex = 0;
     m_tourJob = 0;
+    m_tourDwelling = false;
+    m_tourDwell = 0;
 }
 
-void Camera::StopAll() {
+bool Camera::NextWaypoint()
+{
+    ++m_tourIndex;
+    if (m_tourIndex >= m_tour.size()) {
+        if (!m_tourLoop || m_tour.size() < 2) {
+            EndTour();
+            return false;
+        }
+        m_tourIndex = 0;
+    }
+    const TourStep& s = m_tour[m_tourIndex];
+    SeekPose(s.pose, s.ptRate, s.zoomRate, s.focusRate, m_tourJob);
+    return true;
+}
+
+void Camera::StopAll()
+{
     EndTour();
     for (Axis* a : {&m_pan, &m_tilt, &m_zoom, &m_focus}) {
         a->vel = 0;
@@ -390,7 +611,8 @@ void Camera::StopAll() {
     }
 }
 
-void Camera::UpdateLimits() {
+void Camera::UpdateLimits()
+{
     m_pan.min = m_s.panLimitMin;
     m_pan.max = m_s.panLimitMax;
     m_tilt.min = m_s.tiltLimitMin;
@@ -402,7 +624,8 @@ void Camera::UpdateLimits() {
     }
 }
 
-void Camera::AdvanceBy(double dt) {
+void Camera::AdvanceBy(double dt)
+{
     // Autofocus follows the zoom unless something drives the focus.
     if (m_s.focusMode != 0x03 && m_focus.vel == 0 && m_focus.owner == 0) {
         m_focus.target = IdealFocus();
@@ -430,9 +653,11 @@ void Camera::AdvanceBy(double dt) {
     }
 }
 
-void Camera::Advance(double now) {
+void Camera::Advance(double now)
+{
     if (m_last < 0 || now <= m_last) {
-        if (m_last < 0) m_last = now;
+        if (m_last < 0)
+            m_last = now;
         return;
     }
     double dt = now - m_last;
@@ -441,6 +666,18 @@ void Camera::Advance(double now) {
     // visits every waypoint in order.
     int guard = 0;
     while (dt > 0 && !m_tour.empty() && guard++ < 100000) {
+        if (m_tourDwelling) {
+            double step = std::min(dt, m_tourDwell);
+            AdvanceBy(step);
+            dt -= step;
+            m_tourDwell -= step;
+            if (m_tourDwell > 1e-9)
+                break;
+            m_tourDwelling = false;
+            if (!NextWaypoint())
+                break;
+            continue;
+        }
         double remaining = 0;
         for (Axis* a : {&m_pan, &m_tilt, &m_zoom, &m_focus}) {
             if (a->seeking && a->owner == m_tourJob && a->rate > 0)
@@ -451,88 +688,118 @@ void Camera::Advance(double now) {
         dt -= step;
         bool arrived = true;
         for (Axis* a : {&m_pan, &m_tilt, &m_zoom, &m_focus})
-            if (a->seeking && a->owner == m_tourJob) arrived = false;
+            if (a->seeking && a->owner == m_tourJob)
+                arrived = false;
         if (!arrived) {
-            if (step <= 0) break; // nothing moves: give up on this gap
+            if (step <= 0)
+                break; // nothing moves: give up on this gap
             continue;
         }
-        ++m_tourIndex;
-        if (m_tourIndex >= m_tour.size()) {
-            if (!m_tourLoop || m_tour.size() < 2) {
-                EndTour();
-                break;
-            }
-            m_tourIndex = 0;
+        if (m_tour[m_tourIndex].dwell > 0) {
+            m_tourDwelling = true;
+            m_tourDwell = m_tour[m_tourIndex].dwell;
+            continue;
         }
-        const TourStep& s = m_tour[m_tourIndex];
-        SeekPose(s.pose, s.ptRate, s.zoomRate, s.focusRate, m_tourJob);
+        if (!NextWaypoint())
+            break;
     }
-    if (dt > 0) AdvanceBy(dt);
+    if (dt > 0)
+        AdvanceBy(dt);
 }
 
-Pose Camera::CurrentPose() const { return Pose{m_pan.pos, m_tilt.pos, m_zoom.pos, m_focus.pos}; }
+Pose Camera::CurrentPose() const
+{
+    return Pose{m_pan.pos, m_tilt.pos, m_zoom.pos, m_focus.pos};
+}
 
-Pose Camera::TargetPose() const {
+Pose Camera::TargetPose() const
+{
     auto t = [](const Axis& a) { return a.seeking ? a.target : a.pos; };
     return Pose{t(m_pan), t(m_tilt), t(m_zoom), t(m_focus)};
 }
 
-Pose Camera::PresetPose(int n) const { return m_presets[n & 0xFF].pose; }
-
-void Camera::RecordWaypoint(const Pose& p) {
-    if (m_recordingPattern < 0) return;
-    auto& w = m_patterns[m_recordingPattern];
-    if (w.size() < 64) w.push_back(p);
+Pose Camera::PresetPose(int n) const
+{
+    return m_presets[n & 0xFF].pose;
 }
 
-void Camera::DrivePanTilt(int panSpeed, int tiltSpeed, int panDir, int tiltDir) {
+void Camera::RecordWaypoint(const Pose& p)
+{
+    if (m_recordingPattern < 0)
+        return;
+    auto& w = m_patterns[m_recordingPattern];
+    if (w.size() < 64)
+        w.push_back(p);
+}
+
+void Camera::DrivePanTilt(int panSpeed, int tiltSpeed, int panDir, int tiltDir)
+{
     EndTour();
     double sign = m_s.ptDirection == 0x03 ? -1 : 1;
     auto drive = [&](Axis& a, int speed, int dir) {
         a.seeking = false;
         a.owner = 0;
-        if (dir == 3) a.vel = 0;
-        else a.vel = sign * (dir == 1 ? -1 : 1) * PtRate(speed);
+        if (dir == 3)
+            a.vel = 0;
+        else
+            a.vel = sign * (dir == 1 ? -1 : 1) * PtRate(speed);
     };
     // Pan: 01 left, 02 right. Tilt: 01 up, 02 down.
     drive(m_pan, panSpeed, panDir);
     drive(m_tilt, tiltSpeed, tiltDir);
-    if (tiltDir != 3) m_tilt.vel = -m_tilt.vel;
+    if (tiltDir != 3)
+        m_tilt.vel = -m_tilt.vel;
 }
 
-void Camera::DriveZoom(uint8_t code) {
+void Camera::DriveZoom(uint8_t code)
+{
     m_zoom.seeking = false;
     m_zoom.owner = 0;
-    if (code == 0x00) m_zoom.vel = 0;
-    else if (code == 0x02) m_zoom.vel = ZoomRate(3);
-    else if (code == 0x03) m_zoom.vel = -ZoomRate(3);
-    else if ((code & 0xF0) == 0x20) m_zoom.vel = ZoomRate(code & 15);
-    else if ((code & 0xF0) == 0x30) m_zoom.vel = -ZoomRate(code & 15);
+    if (code == 0x00)
+        m_zoom.vel = 0;
+    else if (code == 0x02)
+        m_zoom.vel = ZoomRate(3);
+    else if (code == 0x03)
+        m_zoom.vel = -ZoomRate(3);
+    else if ((code & 0xF0) == 0x20)
+        m_zoom.vel = ZoomRate(code & 15);
+    else if ((code & 0xF0) == 0x30)
+        m_zoom.vel = -ZoomRate(code & 15);
 }
 
-void Camera::DriveFocus(uint8_t code) {
+void Camera::DriveFocus(uint8_t code)
+{
     m_focus.seeking = false;
     m_focus.owner = 0;
     // Far lowers the position towards infinity, near raises it.
-    if (code == 0x00) m_focus.vel = 0;
-    else if (code == 0x02) m_focus.vel = -FocusRate(3);
-    else if (code == 0x03) m_focus.vel = FocusRate(3);
-    else if ((code & 0xF0) == 0x20) m_focus.vel = -FocusRate(code & 15);
-    else if ((code & 0xF0) == 0x30) m_focus.vel = FocusRate(code & 15);
+    if (code == 0x00)
+        m_focus.vel = 0;
+    else if (code == 0x02)
+        m_focus.vel = -FocusRate(3);
+    else if (code == 0x03)
+        m_focus.vel = FocusRate(3);
+    else if ((code & 0xF0) == 0x20)
+        m_focus.vel = -FocusRate(code & 15);
+    else if ((code & 0xF0) == 0x30)
+        m_focus.vel = FocusRate(code & 15);
 }
 
 // ---------------------------------------------------------------- execution
 
-Result Camera::Execute(const uint8_t* msg, size_t len, double now, uint8_t replyAddress) {
+Result Camera::Execute(const uint8_t* msg, size_t len, double now, uint8_t replyAddress)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     Advance(now);
     int op = Match(msg, len);
-    if (op < 0) return Result{Outcome::kSyntaxError, {}, 0, false};
-    if (op >= kFirstInquiry) return Inquiry(op, msg, len, now, replyAddress);
+    if (op < 0)
+        return Result{Outcome::kSyntaxError, {}, 0, false};
+    if (op >= kFirstInquiry)
+        return Inquiry(op, msg, len, now, replyAddress);
     return Dispatch(op, msg, len, now, replyAddress);
 }
 
-Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_t ra) {
+Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_t ra)
+{
     const Result done{Outcome::kDone, {}, 0, false};
     const Result syntax{Outcome::kSyntaxError, {}, 0, false};
     const Result refused{Outcome::kNotExecutable, {}, 0, false};
@@ -544,28 +811,51 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
     };
     const uint8_t v = m[4];
 
-    if (!m_s.power && op != kPower && op != kIfClear) return refused;
+    if (!m_s.power && op != kPower && op != kIfClear)
+        return refused;
 
     // Motion that the action lock refuses (stops are always allowed).
     bool motion = false;
     switch (op) {
-    case kZoom: motion = v != 0x00; break;
-    case kPtDrive: motion = !(m[6] == 3 && m[7] == 3); break;
-    case kPtzDrive: motion = !(m[6] == 3 && m[7] == 3 && m[8] == 0); break;
-    case kPtzDDrive: motion = !(m[6] == 3 && m[7] == 3 && m[8] == 0); break;
-    case kZoomDirect: case kZoomFocus: case kPtAbsolute: case kPtRelative: case kPtHome:
-    case kPtReset: motion = true; break;
-    case kMemory: case kSwing: case kPattern: case kGroup: motion = v == 0x02; break;
-    default: break;
+    case kZoom:
+        motion = v != 0x00;
+        break;
+    case kPtDrive:
+        motion = !(m[6] == 3 && m[7] == 3);
+        break;
+    case kPtzDrive:
+        motion = !(m[6] == 3 && m[7] == 3 && m[8] == 0);
+        break;
+    case kPtzDDrive:
+        motion = !(m[6] == 3 && m[7] == 3 && m[8] == 0);
+        break;
+    case kZoomDirect:
+    case kZoomFocus:
+    case kPtAbsolute:
+    case kPtRelative:
+    case kPtHome:
+    case kPtReset:
+        motion = true;
+        break;
+    case kMemory:
+    case kSwing:
+    case kPattern:
+    case kGroup:
+        motion = v == 0x02;
+        break;
+    default:
+        break;
     }
-    if (motion && m_s.actionLock) return refused;
+    if (motion && m_s.actionLock)
+        return refused;
 
     switch (op) {
     case kPower:
         if (v == 0x02) {
             bool wasOff = !m_s.power;
             m_s.power = true;
-            if (wasOff && m_s.powerUpAction == 0x01) SeekPose(Pose{0, 0, m_zoom.pos, m_focus.pos}, PtRate(0x18), ZoomRate(7), FocusRate(7), 0);
+            if (wasOff && m_s.powerUpAction == 0x01)
+                SeekPose(Pose{0, 0, m_zoom.pos, m_focus.pos}, PtRate(0x18), ZoomRate(7), FocusRate(7), 0);
             if (wasOff && m_s.powerUpAction == 0x00 && m_presets[0].set)
                 SeekPose(m_presets[0].pose, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7), 0);
             return done;
@@ -578,48 +868,61 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         }
         return syntax;
     case kZoom:
-        if (!(v == 0 || v == 2 || v == 3 || (v & 0xF0) == 0x20 || (v & 0xF0) == 0x30)) return syntax;
+        if (!(v == 0 || v == 2 || v == 3 || (v & 0xF0) == 0x20 || (v & 0xF0) == 0x30))
+            return syntax;
         DriveZoom(v);
         return done;
     case kDZoom:
-        if (!SetOnOff(v, m_s.digitalZoom)) return syntax;
+        if (!SetOnOff(v, m_s.digitalZoom))
+            return syntax;
         UpdateLimits();
         return done;
     case kFocus:
-        if (!(v == 0 || v == 2 || v == 3 || (v & 0xF0) == 0x20 || (v & 0xF0) == 0x30)) return syntax;
-        if (v != 0 && m_s.focusMode == 0x02) return refused;
+        if (!(v == 0 || v == 2 || v == 3 || (v & 0xF0) == 0x20 || (v & 0xF0) == 0x30))
+            return syntax;
+        if (v != 0 && m_s.focusMode == 0x02)
+            return refused;
         DriveFocus(v);
         return done;
     case kFocusMode:
-        if (v == 0x02 || v == 0x03 || v == 0x22) m_s.focusMode = v;
-        else if (v == 0x10) m_s.focusMode = m_s.focusMode == 0x03 ? 0x02 : 0x03;
-        else return syntax;
-        if (m_s.focusMode != 0x03 && m_focus.vel != 0) m_focus.vel = 0;
+        if (v == 0x02 || v == 0x03 || v == 0x22)
+            m_s.focusMode = v;
+        else if (v == 0x10)
+            m_s.focusMode = m_s.focusMode == 0x03 ? 0x02 : 0x03;
+        else
+            return syntax;
+        if (m_s.focusMode != 0x03 && m_focus.vel != 0)
+            m_focus.vel = 0;
         return done;
     case kFocusTrigger:
         if (v == 0x01) { // one-push autofocus
-            if (m_s.focusMode == 0x02) return refused;
+            if (m_s.focusMode == 0x02)
+                return refused;
             uint32_t job = NewJob();
             Seek(m_focus, IdealFocus(), FocusRate(7), job);
             return running(job);
         }
         if (v == 0x02) { // infinity
-            if (m_s.focusMode == 0x02) return refused;
+            if (m_s.focusMode == 0x02)
+                return refused;
             uint32_t job = NewJob();
             Seek(m_focus, kFocusFar, FocusRate(7), job);
             return running(job);
         }
         return syntax;
     case kAfSensitivity:
-        if (v != 0x02 && v != 0x03) return syntax;
+        if (v != 0x02 && v != 0x03)
+            return syntax;
         m_s.afSensitivity = v;
         return done;
     case kAfMode:
-        if (v > 0x02) return syntax;
+        if (v > 0x02)
+            return syntax;
         m_s.afMode = v;
         return done;
     case kIrCorrection:
-        if (v > 0x01) return syntax;
+        if (v > 0x01)
+            return syntax;
         m_s.irCorrection = v;
         return done;
     case kInitialize:
@@ -627,56 +930,92 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
             m_zoom.vel = m_focus.vel = 0;
             return timed(1.0);
         }
-        if (v == 0x03) return timed(1.0);
+        if (v == 0x03)
+            return timed(1.0);
         return syntax;
     case kWbMode:
-        if (v > 0x0F) return syntax;
+        if (v > 0x0F)
+            return syntax;
         m_s.wbMode = v;
         return done;
     case kWbTrigger:
-        if (m_s.wbMode != 0x03) return refused;
+        if (m_s.wbMode != 0x03)
+            return refused;
         m_s.redGain = 0x78;
         m_s.blueGain = 0x88;
         return timed(0.3);
-    case kRGainStep: return Step(v, m_s.redGain, 0, 255, 0x80) ? done : syntax;
-    case kBGainStep: return Step(v, m_s.blueGain, 0, 255, 0x80) ? done : syntax;
+    case kRGainStep:
+        return Step(v, m_s.redGain, 0, 255, 0x80) ? done : syntax;
+    case kBGainStep:
+        return Step(v, m_s.blueGain, 0, 255, 0x80) ? done : syntax;
     case kAeMode:
-        if (!(v == 0x00 || v == 0x03 || v == 0x0A || v == 0x0B || v == 0x0D)) return syntax;
+        if (!(v == 0x00 || v == 0x03 || v == 0x0A || v == 0x0B || v == 0x0D))
+            return syntax;
         m_s.aeMode = v;
         return done;
-    case kAeResponse: m_s.aeResponse = v; return done;
-    case kSlowShutter: return SetOnOff(v, m_s.slowShutter) ? done : syntax;
-    case kShutterStep: return Step(v, m_s.shutter, 0, 31, 0x0B) ? done : syntax;
-    case kIrisStep: return Step(v, m_s.iris, 0, 31, 0x0C) ? done : syntax;
-    case kGainStep: return Step(v, m_s.gain, 1, 16, 0x01) ? done : syntax;
-    case kBrightStep: return Step(v, m_s.bright, 0, 31, 0x10) ? done : syntax;
-    case kExpCompStep: return Step(v, m_s.expComp, 0, 14, 0x07) ? done : syntax;
-    case kApertureStep: return Step(v, m_s.aperture, 0, 15, 0x05) ? done : syntax;
-    case kGainLimit: m_s.gainLimit = v; return done;
-    case kExpCompOnOff: return SetOnOff(v, m_s.expCompOn) ? done : syntax;
+    case kAeResponse:
+        m_s.aeResponse = v;
+        return done;
+    case kSlowShutter:
+        return SetOnOff(v, m_s.slowShutter) ? done : syntax;
+    case kShutterStep:
+        return Step(v, m_s.shutter, 0, 31, 0x0B) ? done : syntax;
+    case kIrisStep:
+        return Step(v, m_s.iris, 0, 31, 0x0C) ? done : syntax;
+    case kGainStep:
+        return Step(v, m_s.gain, 1, 16, 0x01) ? done : syntax;
+    case kBrightStep:
+        return Step(v, m_s.bright, 0, 31, 0x10) ? done : syntax;
+    case kExpCompStep:
+        return Step(v, m_s.expComp, 0, 14, 0x07) ? done : syntax;
+    case kApertureStep:
+        return Step(v, m_s.aperture, 0, 15, 0x05) ? done : syntax;
+    case kGainLimit:
+        m_s.gainLimit = v;
+        return done;
+    case kExpCompOnOff:
+        return SetOnOff(v, m_s.expCompOn) ? done : syntax;
     case kTally:
         m_s.tally = m[6];
         return done;
-    case kBackLight: return SetOnOff(v, m_s.backLight) ? done : syntax;
-    case kSpotAe: return SetOnOff(v, m_s.spotAe) ? done : syntax;
+    case kBackLight:
+        return SetOnOff(v, m_s.backLight) ? done : syntax;
+    case kSpotAe:
+        return SetOnOff(v, m_s.spotAe) ? done : syntax;
     case kWd:
-        if (v != 0x02 && v != 0x03 && v != 0x06) return syntax;
+        if (v != 0x02 && v != 0x03 && v != 0x06)
+            return syntax;
         m_s.wdMode = v;
         return done;
-    case kHr: return SetOnOff(v, m_s.hrMode) ? done : syntax;
-    case kNr: m_s.nr = v; return done;
-    case kGammaMode: m_s.gammaMode = v; return done;
-    case kHighSensitivity: return SetOnOff(v, m_s.highSensitivity) ? done : syntax;
-    case kFreeze: return SetOnOff(v, m_s.freeze) ? done : syntax;
+    case kHr:
+        return SetOnOff(v, m_s.hrMode) ? done : syntax;
+    case kNr:
+        m_s.nr = v;
+        return done;
+    case kGammaMode:
+        m_s.gammaMode = v;
+        return done;
+    case kHighSensitivity:
+        return SetOnOff(v, m_s.highSensitivity) ? done : syntax;
+    case kFreeze:
+        return SetOnOff(v, m_s.freeze) ? done : syntax;
     case kPictureEffect:
-        if (v != 0x00 && v != 0x02 && v != 0x04) return syntax;
+        if (v != 0x00 && v != 0x02 && v != 0x04)
+            return syntax;
         m_s.pictureEffect = v;
         return done;
-    case kFlip: return SetOnOff(v, m_s.imageFlip) ? done : syntax;
-    case kIcr: return SetOnOff(v, m_s.icr) ? done : syntax;
-    case kAutoIcr: return SetOnOff(v, m_s.autoIcr) ? done : syntax;
-    case kPresetSpeed: m_s.presetSpeed = v; return done;
-    case kPtMaxSpeed: m_s.ptMaxSpeed = v; return done;
+    case kFlip:
+        return SetOnOff(v, m_s.imageFlip) ? done : syntax;
+    case kIcr:
+        return SetOnOff(v, m_s.icr) ? done : syntax;
+    case kAutoIcr:
+        return SetOnOff(v, m_s.autoIcr) ? done : syntax;
+    case kPresetSpeed:
+        m_s.presetSpeed = v;
+        return done;
+    case kPtMaxSpeed:
+        m_s.ptMaxSpeed = v;
+        return done;
     case kMemory: {
         int n = m[5];
         if (v == 0x00) {
@@ -691,7 +1030,8 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         }
         if (v == 0x02) {
             m_s.memory = n;
-            if (!m_presets[n].set) return done; // an empty memory leaves the camera where it is
+            if (!m_presets[n].set)
+                return done; // an empty memory leaves the camera where it is
             EndTour();
             RecordWaypoint(m_presets[n].pose);
             uint32_t job = NewJob();
@@ -713,10 +1053,13 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         }
         if (v == 0x02) {
             auto it = m_swings.find(n);
-            if (it == m_swings.end() || it->second.empty()) return done;
+            if (it == m_swings.end() || it->second.empty())
+                return done;
             std::vector<TourStep> steps;
             for (int p : it->second)
-                if (m_presets[p].set) steps.push_back(TourStep{m_presets[p].pose, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7)});
+                if (m_presets[p].set)
+                    steps.push_back(
+                        TourStep{m_presets[p].pose, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7), kSwingDwell});
             // A swing runs until it is stopped; its completion comes at once.
             StartTour(steps, true, NewJob());
             return done;
@@ -727,7 +1070,8 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         int n = m[5];
         if (v == 0x01) {
             m_patterns.erase(n);
-            if (m_recordingPattern == n) m_recordingPattern = -1;
+            if (m_recordingPattern == n)
+                m_recordingPattern = -1;
             return done;
         }
         if (v == 0x00) {
@@ -737,9 +1081,11 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         }
         if (v == 0x02) {
             auto it = m_patterns.find(n);
-            if (it == m_patterns.end() || it->second.empty()) return done;
+            if (it == m_patterns.end() || it->second.empty())
+                return done;
             std::vector<TourStep> steps;
-            for (const Pose& p : it->second) steps.push_back(TourStep{p, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7)});
+            for (const Pose& p : it->second)
+                steps.push_back(TourStep{p, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7)});
             uint32_t job = NewJob();
             StartTour(steps, false, job);
             return running(job);
@@ -759,36 +1105,48 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         }
         if (v == 0x02) {
             auto it = m_groups.find(n);
-            if (it == m_groups.end() || it->second.empty()) return done;
+            if (it == m_groups.end() || it->second.empty())
+                return done;
             std::vector<TourStep> steps;
             for (int p : it->second)
-                if (m_presets[p].set) steps.push_back(TourStep{m_presets[p].pose, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7)});
+                if (m_presets[p].set)
+                    steps.push_back(TourStep{m_presets[p].pose, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7)});
             uint32_t job = NewJob();
             StartTour(steps, false, job);
-            if (m_tour.empty()) return done;
+            if (m_tour.empty())
+                return done;
             return running(job);
         }
         return syntax;
     }
-    case kChroma: m_s.chromaSuppress = v; return done;
+    case kChroma:
+        m_s.chromaSuppress = v;
+        return done;
     case kDisplay:
-        if (v != 0x00 && v != 0x02 && v != 0x03) return syntax;
+        if (v != 0x00 && v != 0x02 && v != 0x03)
+            return syntax;
         m_s.display = v;
         return done;
-    case kMute: return SetOnOff(v, m_s.mute, true) ? done : syntax;
+    case kMute:
+        return SetOnOff(v, m_s.mute, true) ? done : syntax;
     case kMenu:
         if (v == 0x02) {
-            if (!m_menu.open) m_menu = MenuState{true, 1, MenuState::kMain, 0, 0};
+            if (!m_menu.open)
+                m_menu = MenuState{true, 1, MenuState::kMain, 0, 0};
             return done;
         }
         if (v == 0x10) {
-            if (m_menu.open) m_menu = MenuState{};
-            else m_menu = MenuState{true, 1, MenuState::kMain, 0, 0};
+            if (m_menu.open)
+                m_menu = MenuState{};
+            else
+                m_menu = MenuState{true, 1, MenuState::kMain, 0, 0};
             return done;
         }
         if (v == 0x03) { // off; inside a sub-menu it goes back one level
-            if (m_menu.open && m_menu.depth > 1) --m_menu.depth;
-            else m_menu = MenuState{};
+            if (m_menu.open && m_menu.depth > 1)
+                --m_menu.depth;
+            else
+                m_menu = MenuState{};
             return done;
         }
         return syntax;
@@ -797,14 +1155,17 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
             m_recordingPattern = -1;
             return done;
         }
-        if (!m_menu.open) return refused;
+        if (!m_menu.open)
+            return refused;
         if (m_menu.page == MenuState::kSwing) {
             auto& ends = m_swings[m_menu.number];
-            if (ends.size() >= 2) ends.erase(ends.begin());
+            if (ends.size() >= 2)
+                ends.erase(ends.begin());
             ends.push_back(m_menu.cursor);
         } else if (m_menu.page == MenuState::kGroup) {
             auto& members = m_groups[m_menu.number];
-            if (members.size() < 16) members.push_back(m_menu.cursor);
+            if (members.size() < 16)
+                members.push_back(m_menu.cursor);
         } else if (m_menu.depth < 4) {
             ++m_menu.depth;
         }
@@ -813,7 +1174,8 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         m_recordingPattern = -1;
         m_menu = MenuState{};
         return done;
-    case kIrReceive: return SetOnOff(v, m_s.irReceive, true) ? done : syntax;
+    case kIrReceive:
+        return SetOnOff(v, m_s.irReceive, true) ? done : syntax;
     case kPtHome:
     case kPtReset: {
         EndTour();
@@ -822,17 +1184,21 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         Seek(m_tilt, 0, PtRate(0x18), job);
         return running(job);
     }
-    case kPtWithZoom: return SetOnOff(v, m_s.ptWithZoom) ? done : syntax;
+    case kPtWithZoom:
+        return SetOnOff(v, m_s.ptWithZoom) ? done : syntax;
     case kAudioInput:
-        if (v > 2) return syntax;
+        if (v > 2)
+            return syntax;
         m_s.audioInput = v;
         return done;
     case kAudioLine:
-        if (v > 63) return syntax;
+        if (v > 63)
+            return syntax;
         m_s.audioLineVol = v;
         return done;
     case kAudioMic:
-        if (v > 63) return syntax;
+        if (v > 63)
+            return syntax;
         m_s.audioMicVol = v;
         return done;
     case kDefog:
@@ -847,17 +1213,25 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
             return done;
         }
         return syntax;
-    case kVideoSystem: m_s.videoSystem = m[5]; return done;
+    case kVideoSystem:
+        m_s.videoSystem = m[5];
+        return done;
     case kInfoDisplay:
-        if (v != 0x02 && v != 0x03) return syntax;
+        if (v != 0x02 && v != 0x03)
+            return syntax;
         m_s.infoDisplay = v;
         return done;
     case kIrReturn:
-        if (v == 0x03) m_s.irReceiveReturn = true;
-        else if (v == 0x13) m_s.irReceiveReturn = false;
-        else return syntax;
+        if (v == 0x03)
+            m_s.irReceiveReturn = true;
+        else if (v == 0x13)
+            m_s.irReceiveReturn = false;
+        else
+            return syntax;
         return done;
-    case kPowerAutoOff: std::copy(m + 4, m + 8, m_s.powerAutoOff.begin()); return done;
+    case kPowerAutoOff:
+        std::copy(m + 4, m + 8, m_s.powerAutoOff.begin());
+        return done;
     case kZoomDirect: {
         EndTour();
         uint32_t job = NewJob();
@@ -866,7 +1240,8 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         return running(job);
     }
     case kFocusDirect: {
-        if (m_s.focusMode == 0x02) return refused;
+        if (m_s.focusMode == 0x02)
+            return refused;
         uint32_t job = NewJob();
         Seek(m_focus, Nibbles4(m + 4), FocusRate(7), job);
         return running(job);
@@ -875,28 +1250,60 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         EndTour();
         uint32_t job = NewJob();
         Seek(m_zoom, Nibbles4(m + 4), ZoomRate(7), job);
-        if (m_s.focusMode != 0x02) Seek(m_focus, Nibbles4(m + 8), FocusRate(7), job);
+        if (m_s.focusMode != 0x02)
+            Seek(m_focus, Nibbles4(m + 8), FocusRate(7), job);
         return running(job);
     }
-    case kNearLimit: std::copy(m + 4, m + 8, m_s.nearLimit.begin()); return done;
-    case kAfInterval: std::copy(m + 4, m + 8, m_s.afInterval.begin()); return done;
-    case kRGainDirect: m_s.redGain = Nibbles2(m + 6); return done;
-    case kBGainDirect: m_s.blueGain = Nibbles2(m + 6); return done;
-    case kShutterDirect: m_s.shutter = Nibbles2(m + 6); return done;
-    case kIrisDirect: m_s.iris = Nibbles2(m + 6); return done;
-    case kGainDirect: m_s.gain = Nibbles2(m + 6); return done;
-    case kBrightDirect: m_s.bright = Nibbles2(m + 6); return done;
-    case kExpCompDirect: m_s.expComp = Nibbles2(m + 6); return done;
-    case kApertureDirect: m_s.aperture = Nibbles2(m + 6); return done;
-    case kAutoIcrThreshold: m_s.autoIcrThreshold = Nibbles2(m + 6); return done;
-    case kSpotAePos: std::copy(m + 4, m + 8, m_s.spotAePos.begin()); return done;
-    case kIdWrite: std::copy(m + 4, m + 8, m_s.cameraId.begin()); return done;
-    case kColorGainDirect: m_s.colorGain[0] = m[7] & 15; return done;
-    case kColorHueDirect: m_s.colorHue[0] = m[7] & 15; return done;
+    case kNearLimit:
+        std::copy(m + 4, m + 8, m_s.nearLimit.begin());
+        return done;
+    case kAfInterval:
+        std::copy(m + 4, m + 8, m_s.afInterval.begin());
+        return done;
+    case kRGainDirect:
+        m_s.redGain = Nibbles2(m + 6);
+        return done;
+    case kBGainDirect:
+        m_s.blueGain = Nibbles2(m + 6);
+        return done;
+    case kShutterDirect:
+        m_s.shutter = Nibbles2(m + 6);
+        return done;
+    case kIrisDirect:
+        m_s.iris = Nibbles2(m + 6);
+        return done;
+    case kGainDirect:
+        m_s.gain = Nibbles2(m + 6);
+        return done;
+    case kBrightDirect:
+        m_s.bright = Nibbles2(m + 6);
+        return done;
+    case kExpCompDirect:
+        m_s.expComp = Nibbles2(m + 6);
+        return done;
+    case kApertureDirect:
+        m_s.aperture = Nibbles2(m + 6);
+        return done;
+    case kAutoIcrThreshold:
+        m_s.autoIcrThreshold = Nibbles2(m + 6);
+        return done;
+    case kSpotAePos:
+        std::copy(m + 4, m + 8, m_s.spotAePos.begin());
+        return done;
+    case kIdWrite:
+        std::copy(m + 4, m + 8, m_s.cameraId.begin());
+        return done;
+    case kColorGainDirect:
+        m_s.colorGain[0] = m[7] & 15;
+        return done;
+    case kColorHueDirect:
+        m_s.colorHue[0] = m[7] & 15;
+        return done;
     case kExColorGain:
     case kExColorHue: {
         int c = m[6];
-        if (c > 6) return syntax;
+        if (c > 6)
+            return syntax;
         auto& arr = op == kExColorGain ? m_s.colorGain : m_s.colorHue;
         arr[c] = static_cast<uint8_t>(Nibbles2(m + 7));
         return done;
@@ -905,19 +1312,26 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
     case kPtzDrive:
     case kPtzDDrive: {
         int panDir = m[6], tiltDir = m[7];
-        if (panDir < 1 || panDir > 3 || tiltDir < 1 || tiltDir > 3) return syntax;
+        if (panDir < 1 || panDir > 3 || tiltDir < 1 || tiltDir > 3)
+            return syntax;
         uint8_t zoomCode = op == kPtDrive ? 0 : m[8];
         if (m_menu.open) { // the drive keys move the menu cursor
-            if (tiltDir == 1) m_menu.cursor = (m_menu.cursor + 255) % 256;
-            if (tiltDir == 2) m_menu.cursor = (m_menu.cursor + 1) % 256;
-            if (panDir == 1) m_menu.cursor = (m_menu.cursor + 246) % 256;
-            if (panDir == 2) m_menu.cursor = (m_menu.cursor + 10) % 256;
+            if (tiltDir == 1)
+                m_menu.cursor = (m_menu.cursor + 255) % 256;
+            if (tiltDir == 2)
+                m_menu.cursor = (m_menu.cursor + 1) % 256;
+            if (panDir == 1)
+                m_menu.cursor = (m_menu.cursor + 246) % 256;
+            if (panDir == 2)
+                m_menu.cursor = (m_menu.cursor + 10) % 256;
             return done;
         }
         bool stopping = panDir == 3 && tiltDir == 3;
         DrivePanTilt(m[4], m[5], panDir, tiltDir);
-        if (op != kPtDrive) DriveZoom(zoomCode);
-        if (stopping) RecordWaypoint(CurrentPose());
+        if (op != kPtDrive)
+            DriveZoom(zoomCode);
+        if (stopping)
+            RecordWaypoint(CurrentPose());
         return done;
     }
     case kPtAbsolute:
@@ -937,7 +1351,8 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
     }
     case kPtLimit: {
         int which = m[4], corner = m[5];
-        if (which > 1 || corner > 1) return syntax;
+        if (which > 1 || corner > 1)
+            return syntax;
         if (which == 0) {
             int pan = Clamp(Signed16(Nibbles4(m + 6)), kPanMin, kPanMax);
             int tilt = Clamp(Signed16(Nibbles4(m + 10)), kTiltMin, kTiltMax);
@@ -959,27 +1374,36 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
         return done;
     }
     case kStabilizer:
-        if (v != 0x00 && v != 0x02 && v != 0x03) return syntax;
+        if (v != 0x00 && v != 0x02 && v != 0x03)
+            return syntax;
         m_s.stabilizer = v;
         return done;
-    case kActionLock: return SetOnOff(v, m_s.actionLock) ? done : syntax;
-    case kSmartFlip: return SetOnOff(v, m_s.smartFlip) ? done : syntax;
+    case kActionLock:
+        return SetOnOff(v, m_s.actionLock) ? done : syntax;
+    case kSmartFlip:
+        return SetOnOff(v, m_s.smartFlip) ? done : syntax;
     case kPowerUpAction:
-        if (v > 0x03) return syntax;
+        if (v > 0x03)
+            return syntax;
         m_s.powerUpAction = v;
         return done;
     case kPtDirection:
-        if (v != 0x02 && v != 0x03) return syntax;
+        if (v != 0x02 && v != 0x03)
+            return syntax;
         m_s.ptDirection = v;
         return done;
-    case kAcceleration: m_s.acceleration = v; return done;
+    case kAcceleration:
+        m_s.acceleration = v;
+        return done;
     case kGammaOffset: {
         int magnitude = Nibbles2(m + 8) & 0x7F;
         m_s.gammaOffset = (m[7] & 1) ? -magnitude : magnitude;
         return done;
     }
-    case kIfClear: return Result{Outcome::kMessage, Bytes{ra, 0x50, 0xFF}, 0, false};
-    default: return syntax;
+    case kIfClear:
+        return Result{Outcome::kMessage, Bytes{ra, 0x50, 0xFF}, 0, false};
+    default:
+        return syntax;
     }
 }
 
@@ -987,31 +1411,54 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
 
 namespace {
 
-uint8_t FocusCode(uint8_t mode) { return mode == 0x02 ? 0 : mode == 0x03 ? 1 : mode == 0x22 ? 2 : 3; }
+uint8_t FocusCode(uint8_t mode)
+{
+    return mode == 0x02 ? 0 : mode == 0x03 ? 1 : mode == 0x22 ? 2 : 3;
+}
 
-uint8_t AeCode(uint8_t mode) {
+uint8_t AeCode(uint8_t mode)
+{
     switch (mode) {
-    case 0x00: return 0;
-    case 0x0D: return 1;
-    case 0x0A: return 2;
-    case 0x0B: return 3;
-    case 0x03: return 4;
-    default: return 5;
+    case 0x00:
+        return 0;
+    case 0x0D:
+        return 1;
+    case 0x0A:
+        return 2;
+    case 0x0B:
+        return 3;
+    case 0x03:
+        return 4;
+    default:
+        return 5;
     }
 }
 
-uint8_t TallyCode(uint8_t t) { return t == 0x05 ? 0 : t == 0x0F ? 1 : t == 0x00 ? 2 : 3; }
-uint8_t DisplayCode(uint8_t d) { return d == 0x03 ? 0 : d == 0x02 ? 1 : d == 0x00 ? 2 : 3; }
-uint8_t StabilizerCode(uint8_t s) { return s == 0x03 ? 0 : s == 0x02 ? 1 : s == 0x00 ? 2 : 3; }
-uint8_t PowerUpCode(uint8_t p) { return p == 0x03 ? 0 : p == 0x02 ? 1 : p == 0x00 ? 2 : 3; }
+uint8_t TallyCode(uint8_t t)
+{
+    return t == 0x05 ? 0 : t == 0x0F ? 1 : t == 0x00 ? 2 : 3;
+}
+uint8_t DisplayCode(uint8_t d)
+{
+    return d == 0x03 ? 0 : d == 0x02 ? 1 : d == 0x00 ? 2 : 3;
+}
+uint8_t StabilizerCode(uint8_t s)
+{
+    return s == 0x03 ? 0 : s == 0x02 ? 1 : s == 0x00 ? 2 : 3;
+}
+uint8_t PowerUpCode(uint8_t p)
+{
+    return p == 0x03 ? 0 : p == 0x02 ? 1 : p == 0x00 ? 2 : 3;
+}
 
 // The sixteen-byte blocks: y0 50, thirteen data bytes, FF.
-Bytes BasicBlock(const Settings& s, uint8_t ra) {
+Bytes BasicBlock(const Settings& s, uint8_t ra)
+{
     Bytes b(16, 0);
     b[0] = ra;
     b[1] = 0x50;
-    b[2] = static_cast<uint8_t>((s.imageFlip ? 0x80 : 0) | (s.ptDirection == 0x03 ? 0x20 : 0) | FocusCode(s.focusMode) << 2 |
-                                (s.digitalZoom ? 1 : 0));
+    b[2] = static_cast<uint8_t>((s.imageFlip ? 0x80 : 0) | (s.ptDirection == 0x03 ? 0x20 : 0) |
+                                FocusCode(s.focusMode) << 2 | (s.digitalZoom ? 1 : 0));
     b[3] = static_cast<uint8_t>((s.wbMode & 15) << 4 | (s.redGain >> 4 & 15));
     b[4] = static_cast<uint8_t>(s.redGain & 15);
     b[5] = static_cast<uint8_t>(s.blueGain >> 4 & 15);
@@ -1028,12 +1475,13 @@ Bytes BasicBlock(const Settings& s, uint8_t ra) {
     return b;
 }
 
-Bytes PresetBlock(const Settings& s, uint8_t ra) {
+Bytes PresetBlock(const Settings& s, uint8_t ra)
+{
     Bytes b(16, 0);
     b[0] = ra;
     b[1] = 0x50;
-    b[2] = static_cast<uint8_t>((s.imageFlip ? 0x80 : 0) | (s.ptDirection == 0x03 ? 0x20 : 0) | FocusCode(s.focusMode) << 2 |
-                                (s.digitalZoom ? 1 : 0));
+    b[2] = static_cast<uint8_t>((s.imageFlip ? 0x80 : 0) | (s.ptDirection == 0x03 ? 0x20 : 0) |
+                                FocusCode(s.focusMode) << 2 | (s.digitalZoom ? 1 : 0));
     b[3] = static_cast<uint8_t>((s.wbMode & 15) << 4 | (s.redGain >> 4 & 15));
     b[4] = static_cast<uint8_t>(((s.nearLimit[0] - 1) & 15) << 4 | (s.redGain & 15));
     b[5] = static_cast<uint8_t>((s.slowShutter ? 0x40 : 0) | (s.backLight ? 0x20 : 0) | (s.wdMode != 0x03 ? 0x10 : 0) |
@@ -1051,7 +1499,8 @@ Bytes PresetBlock(const Settings& s, uint8_t ra) {
     return b;
 }
 
-Bytes AdvancedBlock(const Settings& s, uint8_t ra) {
+Bytes AdvancedBlock(const Settings& s, uint8_t ra)
+{
     Bytes b(16, 0);
     b[0] = ra;
     b[1] = 0x50;
@@ -1073,7 +1522,8 @@ Bytes AdvancedBlock(const Settings& s, uint8_t ra) {
     return b;
 }
 
-Bytes ColorBlock(const std::array<uint8_t, 7>& v, uint8_t ra) {
+Bytes ColorBlock(const std::array<uint8_t, 7>& v, uint8_t ra)
+{
     Bytes b(16, 0);
     b[0] = ra;
     b[1] = 0x50;
@@ -1090,7 +1540,8 @@ Bytes ColorBlock(const std::array<uint8_t, 7>& v, uint8_t ra) {
 
 } // namespace
 
-Result Camera::Inquiry(int op, const uint8_t* m, size_t len, double now, uint8_t ra) {
+Result Camera::Inquiry(int op, const uint8_t* m, size_t len, double now, uint8_t ra)
+{
     Bytes r{ra, 0x50};
     auto one = [&](int v) { r.push_back(static_cast<uint8_t>(v)); };
     auto two = [&](int v) { // 00 00 0p 0q
@@ -1099,55 +1550,131 @@ Result Camera::Inquiry(int op, const uint8_t* m, size_t len, double now, uint8_t
     auto pos = [&](double p) { PutNibbles4(r, static_cast<int>(std::lround(p))); };
     const Settings& s = m_s;
     switch (op) {
-    case qPower: one(OnOff(s.power)); break;
-    case qZoomPos: pos(m_zoom.pos); break;
-    case qDZoom: one(OnOff(s.digitalZoom)); break;
-    case qFocusMode: one(s.focusMode); break;
-    case qNearLimit: r.insert(r.end(), s.nearLimit.begin(), s.nearLimit.end()); break;
-    case qAfSensitivity: one(s.afSensitivity); break;
-    case qAfMode: one(s.afMode); break;
-    case qFocusPos: pos(m_focus.pos); break;
-    case qWbMode: one(s.wbMode); break;
-    case qRGain: two(s.redGain); break;
-    case qBGain: two(s.blueGain); break;
-    case qAeMode: one(s.aeMode); break;
-    case qSlowShutter: one(OnOff(s.slowShutter)); break;
-    case qShutter: two(s.shutter); break;
-    case qIris: two(s.iris); break;
-    case qGain: two(s.gain); break;
-    case qGainLimit: one(s.gainLimit); break;
-    case qBright: two(s.bright); break;
-    case qExpCompMode: one(OnOff(s.expCompOn)); break;
-    case qExpComp: two(s.expComp); break;
-    case qBackLight: one(OnOff(s.backLight)); break;
-    case qWdMode: one(s.wdMode); break;
-    case qWdParameter: r.insert(r.end(), {0, 0, 0, 0, 0, 0}); break;
-    case qAperture: two(s.aperture); break;
-    case qHr: one(OnOff(s.hrMode)); break;
-    case qStabilizer: one(s.stabilizer); break;
+    case qPower:
+        one(OnOff(s.power));
+        break;
+    case qZoomPos:
+        pos(m_zoom.pos);
+        break;
+    case qDZoom:
+        one(OnOff(s.digitalZoom));
+        break;
+    case qFocusMode:
+        one(s.focusMode);
+        break;
+    case qNearLimit:
+        r.insert(r.end(), s.nearLimit.begin(), s.nearLimit.end());
+        break;
+    case qAfSensitivity:
+        one(s.afSensitivity);
+        break;
+    case qAfMode:
+        one(s.afMode);
+        break;
+    case qFocusPos:
+        pos(m_focus.pos);
+        break;
+    case qWbMode:
+        one(s.wbMode);
+        break;
+    case qRGain:
+        two(s.redGain);
+        break;
+    case qBGain:
+        two(s.blueGain);
+        break;
+    case qAeMode:
+        one(s.aeMode);
+        break;
+    case qSlowShutter:
+        one(OnOff(s.slowShutter));
+        break;
+    case qShutter:
+        two(s.shutter);
+        break;
+    case qIris:
+        two(s.iris);
+        break;
+    case qGain:
+        two(s.gain);
+        break;
+    case qGainLimit:
+        one(s.gainLimit);
+        break;
+    case qBright:
+        two(s.bright);
+        break;
+    case qExpCompMode:
+        one(OnOff(s.expCompOn));
+        break;
+    case qExpComp:
+        two(s.expComp);
+        break;
+    case qBackLight:
+        one(OnOff(s.backLight));
+        break;
+    case qWdMode:
+        one(s.wdMode);
+        break;
+    case qWdParameter:
+        r.insert(r.end(), {0, 0, 0, 0, 0, 0});
+        break;
+    case qAperture:
+        two(s.aperture);
+        break;
+    case qHr:
+        one(OnOff(s.hrMode));
+        break;
+    case qStabilizer:
+        one(s.stabilizer);
+        break;
     case qDefog:
         one(OnOff(s.defog));
         one(s.defogLevel);
         break;
-    case qNr: one(s.nr); break;
-    case qGammaMode: one(s.gammaMode); break;
-    case qHighSensitivity: one(OnOff(s.highSensitivity)); break;
-    case qFreeze: one(OnOff(s.freeze)); break;
-    case qPictureEffect: one(s.pictureEffect); break;
-    case qIcr: one(OnOff(s.icr)); break;
-    case qAutoIcr: one(OnOff(s.autoIcr)); break;
-    case qAutoIcrThreshold: two(s.autoIcrThreshold); break;
-    case qMemory: one(s.memory); break;
-    case qId: r.insert(r.end(), s.cameraId.begin(), s.cameraId.end()); break;
-    case qVersion:
-        r.insert(r.end(), {static_cast<uint8_t>(m_config.vendor >> 8), static_cast<uint8_t>(m_config.vendor), m_config.family,
-                           m_config.model, static_cast<uint8_t>(m_config.rom >> 8), static_cast<uint8_t>(m_config.rom), 0x02});
+    case qNr:
+        one(s.nr);
         break;
-    case qChroma: one(s.chromaSuppress); break;
+    case qGammaMode:
+        one(s.gammaMode);
+        break;
+    case qHighSensitivity:
+        one(OnOff(s.highSensitivity));
+        break;
+    case qFreeze:
+        one(OnOff(s.freeze));
+        break;
+    case qPictureEffect:
+        one(s.pictureEffect);
+        break;
+    case qIcr:
+        one(OnOff(s.icr));
+        break;
+    case qAutoIcr:
+        one(OnOff(s.autoIcr));
+        break;
+    case qAutoIcrThreshold:
+        two(s.autoIcrThreshold);
+        break;
+    case qMemory:
+        one(s.memory);
+        break;
+    case qId:
+        r.insert(r.end(), s.cameraId.begin(), s.cameraId.end());
+        break;
+    case qVersion:
+        r.insert(r.end(),
+                 {static_cast<uint8_t>(m_config.vendor >> 8), static_cast<uint8_t>(m_config.vendor), m_config.family,
+                  m_config.model, static_cast<uint8_t>(m_config.rom >> 8), static_cast<uint8_t>(m_config.rom), 0x02});
+        break;
+    case qChroma:
+        one(s.chromaSuppress);
+        break;
     case qColorGain:
     case qColorHue: {
         int c = m[5];
-        if (c > 6) return Result{Outcome::kSyntaxError, {}, 0, false};
+        if (c > 6)
+            return Result{Outcome::kSyntaxError, {}, 0, false};
         int v = op == qColorGain ? s.colorGain[c] : s.colorHue[c];
         one(v >> 4);
         one(v & 15);
@@ -1155,23 +1682,49 @@ Result Camera::Inquiry(int op, const uint8_t* m, size_t len, double now, uint8_t
     }
     case qGammaOffset: {
         int magnitude = std::min(127, std::abs(s.gammaOffset));
-        r.insert(r.end(), {0, 0, 0, static_cast<uint8_t>(s.gammaOffset < 0 ? 1 : 0), static_cast<uint8_t>(magnitude >> 4),
-                           static_cast<uint8_t>(magnitude & 15)});
+        r.insert(r.end(), {0, 0, 0, static_cast<uint8_t>(s.gammaOffset < 0 ? 1 : 0),
+                           static_cast<uint8_t>(magnitude >> 4), static_cast<uint8_t>(magnitude & 15)});
         break;
     }
-    case qActionLock: one(OnOff(s.actionLock)); break;
-    case qPowerUpAction: one(s.powerUpAction); break;
-    case qSmartFlip: one(OnOff(s.smartFlip)); break;
-    case qPtDirection: one(s.ptDirection); break;
-    case qPresetSpeed: one(s.presetSpeed); break;
-    case qAcceleration: one(s.acceleration); break;
-    case qAudioInput: one(s.audioInput); break;
-    case qAudioLine: one(s.audioLineVol); break;
-    case qAudioMic: one(s.audioMicVol); break;
-    case qDisplay: one(s.display); break;
-    case qMute: one(OnOff(s.mute)); break;
-    case qIrReceive: one(OnOff(s.irReceive)); break;
-    case qFlip: one(OnOff(s.imageFlip)); break;
+    case qActionLock:
+        one(OnOff(s.actionLock));
+        break;
+    case qPowerUpAction:
+        one(s.powerUpAction);
+        break;
+    case qSmartFlip:
+        one(OnOff(s.smartFlip));
+        break;
+    case qPtDirection:
+        one(s.ptDirection);
+        break;
+    case qPresetSpeed:
+        one(s.presetSpeed);
+        break;
+    case qAcceleration:
+        one(s.acceleration);
+        break;
+    case qAudioInput:
+        one(s.audioInput);
+        break;
+    case qAudioLine:
+        one(s.audioLineVol);
+        break;
+    case qAudioMic:
+        one(s.audioMicVol);
+        break;
+    case qDisplay:
+        one(s.display);
+        break;
+    case qMute:
+        one(OnOff(s.mute));
+        break;
+    case qIrReceive:
+        one(OnOff(s.irReceive));
+        break;
+    case qFlip:
+        one(OnOff(s.imageFlip));
+        break;
     case qPtMaxSpeed:
         one(s.ptMaxSpeed);
         one(s.ptMaxSpeed);
@@ -1180,28 +1733,49 @@ Result Camera::Inquiry(int op, const uint8_t* m, size_t len, double now, uint8_t
         pos(m_pan.pos);
         pos(m_tilt.pos);
         break;
-    case qPtWithZoom: one(OnOff(s.ptWithZoom)); break;
+    case qPtWithZoom:
+        one(OnOff(s.ptWithZoom));
+        break;
     case qPtzPos:
         pos(m_pan.pos);
         pos(m_tilt.pos);
         pos(m_zoom.pos);
         break;
-    case qTallyLamp: one(OnOff(s.tally == 0x0F)); break;
-    case qTallyMode: one(s.tally); break;
+    case qTallyLamp:
+        one(OnOff(s.tally == 0x0F));
+        break;
+    case qTallyMode:
+        one(s.tally);
+        break;
     case qBlock:
         switch (m[4]) {
-        case 0: return Result{Outcome::kInquiry, BasicBlock(s, ra), 0, false};
-        case 1: return Result{Outcome::kInquiry, PresetBlock(s, ra), 0, false};
-        case 2: return Result{Outcome::kInquiry, AdvancedBlock(s, ra), 0, false};
-        case 3: return Result{Outcome::kInquiry, ColorBlock(s.colorGain, ra), 0, false};
-        case 4: return Result{Outcome::kInquiry, ColorBlock(s.colorHue, ra), 0, false};
-        default: return Result{Outcome::kSyntaxError, {}, 0, false};
+        case 0:
+            return Result{Outcome::kInquiry, BasicBlock(s, ra), 0, false};
+        case 1:
+            return Result{Outcome::kInquiry, PresetBlock(s, ra), 0, false};
+        case 2:
+            return Result{Outcome::kInquiry, AdvancedBlock(s, ra), 0, false};
+        case 3:
+            return Result{Outcome::kInquiry, ColorBlock(s.colorGain, ra), 0, false};
+        case 4:
+            return Result{Outcome::kInquiry, ColorBlock(s.colorHue, ra), 0, false};
+        default:
+            return Result{Outcome::kSyntaxError, {}, 0, false};
         }
-    case qMenuMode: one(OnOff(m_menu.open)); break;
-    case qSpotAe: one(OnOff(s.spotAe)); break;
-    case qAeResponse: one(s.aeResponse); break;
-    case qIrCorrection: one(s.irCorrection); break;
-    default: return Result{Outcome::kSyntaxError, {}, 0, false};
+    case qMenuMode:
+        one(OnOff(m_menu.open));
+        break;
+    case qSpotAe:
+        one(OnOff(s.spotAe));
+        break;
+    case qAeResponse:
+        one(s.aeResponse);
+        break;
+    case qIrCorrection:
+        one(s.irCorrection);
+        break;
+    default:
+        return Result{Outcome::kSyntaxError, {}, 0, false};
     }
     r.push_back(0xFF);
     return Result{Outcome::kInquiry, std::move(r), 0, false};
@@ -1209,27 +1783,34 @@ Result Camera::Inquiry(int op, const uint8_t* m, size_t len, double now, uint8_t
 
 // ---------------------------------------------------------------- jobs and the video side
 
-bool Camera::JobDone(uint32_t job, double now) {
+bool Camera::JobDone(uint32_t job, double now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     auto t = m_timedJobs.find(job);
     if (t != m_timedJobs.end()) {
-        if (now < t->second) return false;
+        if (now < t->second)
+            return false;
         m_timedJobs.erase(t);
         return true;
     }
     Advance(now);
-    if (job != 0 && m_tourJob == job) return false;
+    if (job != 0 && m_tourJob == job)
+        return false;
     for (const Axis* a : {&m_pan, &m_tilt, &m_zoom, &m_focus})
-        if (a->seeking && a->owner == job && job != 0) return false;
+        if (a->seeking && a->owner == job && job != 0)
+            return false;
     return true;
 }
 
-void Camera::CancelJob(uint32_t job, double now) {
+void Camera::CancelJob(uint32_t job, double now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     Advance(now);
     m_timedJobs.erase(job);
-    if (job == 0) return;
-    if (m_tourJob == job) EndTour();
+    if (job == 0)
+        return;
+    if (m_tourJob == job)
+        EndTour();
     for (Axis* a : {&m_pan, &m_tilt, &m_zoom, &m_focus}) {
         if (a->owner == job) {
             a->seeking = false;
@@ -1238,7 +1819,8 @@ void Camera::CancelJob(uint32_t job, double now) {
     }
 }
 
-Camera::NormPose Camera::Normalised(double now) {
+Camera::NormPose Camera::Normalised(double now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     Advance(now);
     NormPose p{};
@@ -1250,10 +1832,12 @@ Camera::NormPose Camera::Normalised(double now) {
     return p;
 }
 
-void Camera::DriveNormalised(double pan, double tilt, double now) {
+void Camera::DriveNormalised(double pan, double tilt, double now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     Advance(now);
-    if (!m_s.power || m_s.actionLock) return;
+    if (!m_s.power || m_s.actionLock)
+        return;
     EndTour();
     pan = std::max(-1.0, std::min(1.0, pan));
     tilt = std::max(-1.0, std::min(1.0, tilt));
@@ -1265,38 +1849,45 @@ void Camera::DriveNormalised(double pan, double tilt, double now) {
     m_tilt.vel = tilt * PtRate(0x18);
 }
 
-void Camera::ZoomNormalised(double speed, double now) {
+void Camera::ZoomNormalised(double speed, double now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     Advance(now);
-    if (!m_s.power || m_s.actionLock) return;
+    if (!m_s.power || m_s.actionLock)
+        return;
     speed = std::max(-1.0, std::min(1.0, speed));
     m_zoom.seeking = false;
     m_zoom.owner = 0;
     m_zoom.vel = speed * ZoomRate(7);
 }
 
-void Camera::FocusNormalised(double value, double now) {
+void Camera::FocusNormalised(double value, double now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     Advance(now);
-    if (!m_s.power) return;
+    if (!m_s.power)
+        return;
     value = std::max(0.0, std::min(1.0, value));
     m_s.focusMode = 0x03;
     Seek(m_focus, kFocusNear - value * (kFocusNear - kFocusFar), FocusRate(7), 0);
 }
 
-Settings Camera::GetSettings(double now) {
+Settings Camera::GetSettings(double now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     Advance(now);
     return m_s;
 }
 
-Pose Camera::GetPose(double now) {
+Pose Camera::GetPose(double now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     Advance(now);
     return CurrentPose();
 }
 
-MenuState Camera::GetMenu() {
+MenuState Camera::GetMenu()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_menu;
 }

@@ -21,10 +21,10 @@ namespace camsim {
 using Bytes = std::vector<uint8_t>;
 
 // Ranges of the four motion axes, in VISCA position units.
-constexpr int kPanMin = -2448;  // F670
-constexpr int kPanMax = 2448;   // 0990
-constexpr int kTiltMin = -432;  // FE50
-constexpr int kTiltMax = 1296;  // 0510
+constexpr int kPanMin = -2448;   // F670
+constexpr int kPanMax = 2448;    // 0990
+constexpr int kTiltMin = -432;   // FE50
+constexpr int kTiltMax = 1296;   // 0510
 constexpr int kZoomMax = 0x4000; // optical tele end
 constexpr int kZoomMaxDigital = 0x7AC0;
 constexpr int kFocusFar = 0x1000;  // infinity
@@ -33,11 +33,11 @@ constexpr int kPresetCount = 256;
 
 // Fixed properties of a camera, set at start-up.
 struct CameraConfig {
-    uint8_t family = 0x06;      // version reply byte 4
-    uint8_t model = 0x10;       // version reply byte 5
-    uint16_t rom = 0x0123;      // version reply bytes 6 and 7
-    uint16_t vendor = 0x0020;   // version reply bytes 2 and 3
-    double speedFactor = 1.0;   // multiplies every motion rate
+    uint8_t family = 0x06;    // version reply byte 4
+    uint8_t model = 0x10;     // version reply byte 5
+    uint16_t rom = 0x0123;    // version reply bytes 6 and 7
+    uint16_t vendor = 0x0020; // version reply bytes 2 and 3
+    double speedFactor = 1.0; // multiplies every motion rate
     std::string name = "camera";
 };
 
@@ -143,8 +143,8 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::kSyntaxError;
-    Bytes reply;      // for kInquiry and kMessage
-    uint32_t job = 0; // for kRunning
+    Bytes reply;         // for kInquiry and kMessage
+    uint32_t job = 0;    // for kRunning
     bool motion = false; // the command starts a motion (for habits)
 };
 
@@ -180,11 +180,11 @@ public:
 private:
     struct Axis {
         double pos = 0;
-        double vel = 0;       // continuous drive, units per second
-        double target = 0;    // when seeking
-        double rate = 0;      // seek rate, units per second
+        double vel = 0;    // continuous drive, units per second
+        double target = 0; // when seeking
+        double rate = 0;   // seek rate, units per second
         bool seeking = false;
-        uint32_t owner = 0;   // job that moves the axis to its target
+        uint32_t owner = 0; // job that moves the axis to its target
         double min = 0, max = 0;
     };
     struct Preset {
@@ -194,6 +194,7 @@ private:
     struct TourStep {
         Pose pose;
         double ptRate, zoomRate, focusRate;
+        double dwell = 0; // seconds to stay before the next step
     };
 
     Result Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_t ra);
@@ -206,6 +207,7 @@ private:
     void SeekPose(const Pose& p, double ptRate, double zoomRate, double focusRate, uint32_t job);
     void StartTour(std::vector<TourStep> steps, bool loop, uint32_t job);
     void EndTour();
+    bool NextWaypoint();
     void UpdateLimits();
     double PtRate(int speed) const;
     double ZoomRate(int speed) const;
@@ -236,6 +238,8 @@ private:
     std::vector<TourStep> m_tour;
     size_t m_tourIndex = 0;
     bool m_tourLoop = false;
+    bool m_tourDwelling = false;
+    double m_tourDwell = 0;
     uint32_t m_tourJob = 0;
 };
 

@@ -13,7 +13,8 @@ constexpr uint16_t kTypeControl = 0x0200;
 constexpr uint16_t kTypeControlReply = 0x0201;
 } // namespace
 
-Bytes MakeDatagram(uint16_t type, uint32_t seq, const Bytes& payload) {
+Bytes MakeDatagram(uint16_t type, uint32_t seq, const Bytes& payload)
+{
     Bytes d;
     d.reserve(8 + payload.size());
     d.push_back(static_cast<uint8_t>(type >> 8));
@@ -31,22 +32,31 @@ Bytes MakeDatagram(uint16_t type, uint32_t seq, const Bytes& payload) {
 // ---------------------------------------------------------------- Responder
 
 Responder::Responder(Camera& camera, const Behaviour& behaviour, uint8_t replyAddress)
-    : m_camera(camera), m_b(behaviour), m_reply(replyAddress) {
-    if (m_b.faultEvery < 1) m_b.faultEvery = 1;
+    : m_camera(camera), m_b(behaviour), m_reply(replyAddress)
+{
+    if (m_b.faultEvery < 1)
+        m_b.faultEvery = 1;
 }
 
-bool Responder::Admit() {
+bool Responder::Admit()
+{
     ++m_count;
     return m_b.silentAfter < 0 || m_count <= m_b.silentAfter;
 }
 
-int Responder::Running() const { return (m_sockets[1].active ? 1 : 0) + (m_sockets[2].active ? 1 : 0); }
-
-void Responder::Clear() {
-    for (auto& s : m_sockets) s = Pending{};
+int Responder::Running() const
+{
+    return (m_sockets[1].active ? 1 : 0) + (m_sockets[2].active ? 1 : 0);
 }
 
-Bytes Responder::Garbage() {
+void Responder::Clear()
+{
+    for (auto& s : m_sockets)
+        s = Pending{};
+}
+
+Bytes Responder::Garbage()
+{
     // xorshift: reproducible junk for one camera
     auto next = [this] {
         m_random ^= m_random << 13;
@@ -55,11 +65,13 @@ Bytes Responder::Garbage() {
         return m_random;
     };
     Bytes b(1 + next() % 20);
-    for (auto& c : b) c = static_cast<uint8_t>(next());
+    for (auto& c : b)
+        c = static_cast<uint8_t>(next());
     return b;
 }
 
-void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, double now, std::vector<Emit>& out) {
+void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, double now, std::vector<Emit>& out)
+{
     const size_t first = out.size();
     const uint8_t ra = m_reply;
     m_haveListener = true;
@@ -105,8 +117,10 @@ void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, do
         int s = 1;
         if (m_b.alternateSockets) {
             s = m_nextSocket;
-            if (m_sockets[s].active && !m_sockets[3 - s].active) s = 3 - s;
-            if (advance) m_nextSocket = 3 - s;
+            if (m_sockets[s].active && !m_sockets[3 - s].active)
+                s = 3 - s;
+            if (advance)
+                m_nextSocket = 3 - s;
         } else if (m_sockets[1].active && !m_sockets[2].active) {
             s = 2;
         }
@@ -115,9 +129,15 @@ void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, do
 
     Result r = m_camera.Execute(msg, len, now, ra);
     switch (r.outcome) {
-    case Outcome::kInquiry: emit(std::move(r.reply), now + m_b.inquiryDelay); break;
-    case Outcome::kMessage: emit(std::move(r.reply), now); break;
-    case Outcome::kSyntaxError: emit(Bytes{ra, 0x60, 0x02, 0xFF}, now); break;
+    case Outcome::kInquiry:
+        emit(std::move(r.reply), now + m_b.inquiryDelay);
+        break;
+    case Outcome::kMessage:
+        emit(std::move(r.reply), now);
+        break;
+    case Outcome::kSyntaxError:
+        emit(Bytes{ra, 0x60, 0x02, 0xFF}, now);
+        break;
     case Outcome::kNotExecutable: {
         int s = pickSocket(false);
         emit(Bytes{ra, static_cast<uint8_t>(0x60 | s), 0x41, 0xFF}, now);
@@ -128,7 +148,8 @@ void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, do
         int s = pickSocket(true);
         Bytes ack{ra, static_cast<uint8_t>(0x40 | s), 0xFF};
         Bytes done{ra, static_cast<uint8_t>(0x50 | s), 0xFF};
-        bool later = r.outcome == Outcome::kRunning && m_b.motionCompletion && !(faulty && m_b.fault == Fault::kCompletionFirst);
+        bool later =
+            r.outcome == Outcome::kRunning && m_b.motionCompletion && !(faulty && m_b.fault == Fault::kCompletionFirst);
         if (later) {
             emit(ack, now);
             if (m_sockets[s].active) { // both sockets busy: the older command is reported done
@@ -148,15 +169,21 @@ void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, do
     Finish(out, first, faulty);
 }
 
-void Responder::Finish(std::vector<Emit>& out, size_t first, bool faulty) {
-    if (!faulty) return;
+void Responder::Finish(std::vector<Emit>& out, size_t first, bool faulty)
+{
+    if (!faulty)
+        return;
     switch (m_b.fault) {
-    case Fault::kNoReply: out.resize(first); break;
+    case Fault::kNoReply:
+        out.resize(first);
+        break;
     case Fault::kDelay:
-        for (size_t i = first; i < out.size(); ++i) out[i].at += m_b.faultDelay;
+        for (size_t i = first; i < out.size(); ++i)
+            out[i].at += m_b.faultDelay;
         break;
     case Fault::kWrongSeq:
-        for (size_t i = first; i < out.size(); ++i) out[i].wrongSeq = true;
+        for (size_t i = first; i < out.size(); ++i)
+            out[i].wrongSeq = true;
         break;
     case Fault::kCompletionFirst:
         if (out.size() - first == 2) {
@@ -167,7 +194,8 @@ void Responder::Finish(std::vector<Emit>& out, size_t first, bool faulty) {
         }
         break;
     case Fault::kTruncate:
-        for (size_t i = first; i < out.size(); ++i) out[i].truncate = true;
+        for (size_t i = first; i < out.size(); ++i)
+            out[i].truncate = true;
         break;
     case Fault::kGarbage:
         for (size_t i = first; i < out.size(); ++i) {
@@ -175,11 +203,13 @@ void Responder::Finish(std::vector<Emit>& out, size_t first, bool faulty) {
             out[i].raw = true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void Responder::Tick(double now, std::vector<Emit>& out) {
+void Responder::Tick(double now, std::vector<Emit>& out)
+{
     if (m_b.silentAfter >= 0 && m_count > m_b.silentAfter) {
         Clear();
         return;
@@ -196,7 +226,8 @@ void Responder::Tick(double now, std::vector<Emit>& out) {
         }
     }
     if (m_b.networkChange > 0) {
-        if (m_nextNetworkChange < 0) m_nextNetworkChange = now + m_b.networkChange;
+        if (m_nextNetworkChange < 0)
+            m_nextNetworkChange = now + m_b.networkChange;
         if (now >= m_nextNetworkChange) {
             m_nextNetworkChange = now + m_b.networkChange;
             if (m_haveListener) {
@@ -211,10 +242,13 @@ void Responder::Tick(double now, std::vector<Emit>& out) {
     }
 }
 
-double Responder::NextWake(double now) const {
+double Responder::NextWake(double now) const
+{
     double wake = now + 3600;
-    if (Running() > 0) wake = now + 0.005;
-    if (m_b.networkChange > 0) wake = std::min(wake, m_nextNetworkChange < 0 ? now : m_nextNetworkChange);
+    if (Running() > 0)
+        wake = now + 0.005;
+    if (m_b.networkChange > 0)
+        wake = std::min(wake, m_nextNetworkChange < 0 ? now : m_nextNetworkChange);
     return wake;
 }
 
@@ -222,18 +256,24 @@ double Responder::NextWake(double now) const {
 
 IpEndpoint::IpEndpoint(Camera& camera, const Behaviour& behaviour) : m_responder(camera, behaviour) {}
 
-void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from, double now, std::vector<Datagram>& out) {
-    if (len < 8) return; // not even a header: nothing to answer to
+void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from, double now, std::vector<Datagram>& out)
+{
+    if (len < 8)
+        return; // not even a header: nothing to answer to
     const uint16_t type = static_cast<uint16_t>(data[0] << 8 | data[1]);
     const size_t plen = static_cast<size_t>(data[2] << 8 | data[3]);
     Origin o = from;
-    o.seq = static_cast<uint32_t>(data[4]) << 24 | static_cast<uint32_t>(data[5]) << 16 | static_cast<uint32_t>(data[6]) << 8 | data[7];
-    if (!m_responder.Admit()) return;
+    o.seq = static_cast<uint32_t>(data[4]) << 24 | static_cast<uint32_t>(data[5]) << 16 |
+            static_cast<uint32_t>(data[6]) << 8 | data[7];
+    if (!m_responder.Admit())
+        return;
 
     if (type == kTypeCommand || type == kTypeInquiry || type == kTypeSetting) {
         m_emits.clear();
-        if (plen == len - 8) m_responder.OnMessage(data + 8, plen, o, now, m_emits);
-        else m_responder.OnMessage(data, 0, o, now, m_emits); // length mismatch: not understood
+        if (plen == len - 8)
+            m_responder.OnMessage(data + 8, plen, o, now, m_emits);
+        else
+            m_responder.OnMessage(data, 0, o, now, m_emits); // length mismatch: not understood
         Convert(m_emits, out);
         return;
     }
@@ -249,13 +289,15 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
     out.push_back(Datagram{now, o, MakeDatagram(kTypeControlReply, o.seq, reply)});
 }
 
-void IpEndpoint::Tick(double now, std::vector<Datagram>& out) {
+void IpEndpoint::Tick(double now, std::vector<Datagram>& out)
+{
     m_emits.clear();
     m_responder.Tick(now, m_emits);
     Convert(m_emits, out);
 }
 
-void IpEndpoint::Convert(std::vector<Emit>& emits, std::vector<Datagram>& out) {
+void IpEndpoint::Convert(std::vector<Emit>& emits, std::vector<Datagram>& out)
+{
     for (Emit& e : emits) {
         Datagram d;
         d.at = e.at;
@@ -264,7 +306,8 @@ void IpEndpoint::Convert(std::vector<Emit>& emits, std::vector<Datagram>& out) {
             d.bytes = std::move(e.bytes);
         } else {
             d.bytes = MakeDatagram(kTypeReply, e.wrongSeq ? e.to.seq + 1 : e.to.seq, e.bytes);
-            if (e.truncate) d.bytes.resize(8 + std::max<size_t>(1, e.bytes.size() / 2));
+            if (e.truncate)
+                d.bytes.resize(8 + std::max<size_t>(1, e.bytes.size() / 2));
         }
         out.push_back(std::move(d));
     }
@@ -272,7 +315,8 @@ void IpEndpoint::Convert(std::vector<Emit>& emits, std::vector<Datagram>& out) {
 
 // ---------------------------------------------------------------- serial
 
-SerialChain::SerialChain(std::vector<Camera*> cameras, std::vector<Behaviour> behaviours) {
+SerialChain::SerialChain(std::vector<Camera*> cameras, std::vector<Behaviour> behaviours)
+{
     for (size_t i = 0; i < cameras.size(); ++i) {
         int address = static_cast<int>(i) + 1;
         Behaviour b = i < behaviours.size() ? behaviours[i] : Behaviour{};
@@ -281,11 +325,13 @@ SerialChain::SerialChain(std::vector<Camera*> cameras, std::vector<Behaviour> be
     }
 }
 
-void SerialChain::OnBytes(const uint8_t* data, size_t len, double now, std::vector<Emit>& out) {
+void SerialChain::OnBytes(const uint8_t* data, size_t len, double now, std::vector<Emit>& out)
+{
     const size_t first = out.size();
     for (size_t i = 0; i < len; ++i) {
         uint8_t c = data[i];
-        if (m_buffer.empty() && !m_overflow && !(c & 0x80)) continue; // between messages: resynchronise
+        if (m_buffer.empty() && !m_overflow && !(c & 0x80))
+            continue; // between messages: resynchronise
         if (c == 0xFF) {
             if (m_overflow) {
                 // A message longer than VISCA allows: message length error from its camera.
@@ -308,7 +354,8 @@ void SerialChain::OnBytes(const uint8_t* data, size_t len, double now, std::vect
             OnMessage(msg, now, out);
             continue;
         }
-        if (m_overflow) continue;
+        if (m_overflow)
+            continue;
         if (m_buffer.size() >= 15) {
             m_overflow = true; // keep the address byte for the error reply
             m_buffer.resize(1);
@@ -317,17 +364,20 @@ void SerialChain::OnBytes(const uint8_t* data, size_t len, double now, std::vect
         m_buffer.push_back(c);
     }
     for (size_t i = first; i < out.size(); ++i) {
-        if (out[i].truncate) out[i].bytes.resize(std::max<size_t>(1, out[i].bytes.size() / 2));
+        if (out[i].truncate)
+            out[i].bytes.resize(std::max<size_t>(1, out[i].bytes.size() / 2));
     }
 }
 
-void SerialChain::OnMessage(const Bytes& msg, double now, std::vector<Emit>& out) {
+void SerialChain::OnMessage(const Bytes& msg, double now, std::vector<Emit>& out)
+{
     const uint8_t header = msg[0];
     if (header == 0x88) {
         // Broadcasts travel the whole chain and come back from its end.
         if (msg.size() == 4 && msg[1] == 0x30 && msg[3] == 0xFF) { // address set
             int next = msg[2] & 0x0F;
-            if (next < 1) next = 1;
+            if (next < 1)
+                next = 1;
             for (size_t k = 0; k < m_responders.size(); ++k) {
                 m_addresses[k] = next;
                 m_responders[k]->SetReplyAddress(static_cast<uint8_t>(((next + 8) & 15) << 4));
@@ -338,7 +388,8 @@ void SerialChain::OnMessage(const Bytes& msg, double now, std::vector<Emit>& out
             e.bytes = Bytes{0x88, 0x30, static_cast<uint8_t>(next & 0x0F), 0xFF};
             out.push_back(std::move(e));
         } else if (msg.size() == 5 && msg[1] == 0x01 && msg[2] == 0x00 && msg[3] == 0x01) { // interface clear
-            for (auto& r : m_responders) r->Clear();
+            for (auto& r : m_responders)
+                r->Clear();
             Emit e;
             e.at = now;
             e.bytes = msg;
@@ -348,19 +399,25 @@ void SerialChain::OnMessage(const Bytes& msg, double now, std::vector<Emit>& out
     }
     const int address = header & 0x0F;
     for (size_t k = 0; k < m_responders.size(); ++k) {
-        if (m_addresses[k] != address) continue;
-        if (m_responders[k]->Admit()) m_responders[k]->OnMessage(msg.data(), msg.size(), Origin{}, now, out);
+        if (m_addresses[k] != address)
+            continue;
+        if (m_responders[k]->Admit())
+            m_responders[k]->OnMessage(msg.data(), msg.size(), Origin{}, now, out);
         return;
     }
 }
 
-void SerialChain::Tick(double now, std::vector<Emit>& out) {
-    for (auto& r : m_responders) r->Tick(now, out);
+void SerialChain::Tick(double now, std::vector<Emit>& out)
+{
+    for (auto& r : m_responders)
+        r->Tick(now, out);
 }
 
-double SerialChain::NextWake(double now) const {
+double SerialChain::NextWake(double now) const
+{
     double wake = now + 3600;
-    for (const auto& r : m_responders) wake = std::min(wake, r->NextWake(now));
+    for (const auto& r : m_responders)
+        wake = std::min(wake, r->NextWake(now));
     return wake;
 }
 

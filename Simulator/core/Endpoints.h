@@ -37,9 +37,9 @@ struct Behaviour {
     double networkChange = 0;      // seconds between unsolicited network-change messages; 0 off
     bool bufferFull = false;       // y0 60 03 FF for a command while two commands run
     Fault fault = Fault::kNone;
-    int faultEvery = 1;            // the fault hits every Nth message
-    double faultDelay = 0.5;       // seconds, for Fault::kDelay
-    long silentAfter = -1;         // stop answering after this many messages; -1 never
+    int faultEvery = 1;      // the fault hits every Nth message
+    double faultDelay = 0.5; // seconds, for Fault::kDelay
+    long silentAfter = -1;   // stop answering after this many messages; -1 never
 };
 
 // Where a message came from and where its replies go: for IP the sender and

@@ -8,29 +8,38 @@ namespace camsim {
 
 namespace {
 
-bool ToLong(const std::string& s, long lo, long hi, long& out) {
-    if (s.empty()) return false;
+bool ToLong(const std::string& s, long lo, long hi, long& out)
+{
+    if (s.empty())
+        return false;
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (*end != '\0' || v < lo || v > hi) return false;
+    if (*end != '\0' || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
 
-bool ToDouble(const std::string& s, double lo, double hi, double& out) {
-    if (s.empty()) return false;
+bool ToDouble(const std::string& s, double lo, double hi, double& out)
+{
+    if (s.empty())
+        return false;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (*end != '\0' || !(v >= lo && v <= hi)) return false;
+    if (*end != '\0' || !(v >= lo && v <= hi))
+        return false;
     out = v;
     return true;
 }
 
-bool ToHex16(const std::string& s, uint16_t& out) {
-    if (s.size() != 4) return false;
+bool ToHex16(const std::string& s, uint16_t& out)
+{
+    if (s.size() != 4)
+        return false;
     char* end = nullptr;
     unsigned long v = std::strtoul(s.c_str(), &end, 16);
-    if (*end != '\0') return false;
+    if (*end != '\0')
+        return false;
     out = static_cast<uint16_t>(v);
     return true;
 }
@@ -38,19 +47,34 @@ bool ToHex16(const std::string& s, uint16_t& out) {
 // Settings of a camera that are flags without a value.
 const char* const kFlags[] = {"coalesce", "sockets", "motion-completion", "buffer-full", "realistic"};
 
-bool IsCameraSetting(const std::string& key) {
-    static const char* const keys[] = {"model",       "rom",          "speed",       "name",         "coalesce",
-                                       "sockets",     "motion-completion", "inquiry-delay", "network-change",
-                                       "buffer-full", "realistic",    "fault",       "fault-every",  "fault-delay",
+bool IsCameraSetting(const std::string& key)
+{
+    static const char* const keys[] = {"model",
+                                       "rom",
+                                       "speed",
+                                       "name",
+                                       "coalesce",
+                                       "sockets",
+                                       "motion-completion",
+                                       "inquiry-delay",
+                                       "network-change",
+                                       "buffer-full",
+                                       "realistic",
+                                       "fault",
+                                       "fault-every",
+                                       "fault-delay",
                                        "silent-after"};
     for (const char* k : keys)
-        if (key == k) return true;
+        if (key == k)
+            return true;
     return false;
 }
 
-bool IsFlag(const std::string& key) {
+bool IsFlag(const std::string& key)
+{
     for (const char* k : kFlags)
-        if (key == k) return true;
+        if (key == k)
+            return true;
     return false;
 }
 
@@ -62,7 +86,8 @@ struct Pending {
 } // namespace
 
 bool ApplyCameraSetting(const std::string& key, const std::string& value, bool hasValue, CameraConfig& config,
-                        Behaviour& b, std::string& error) {
+                        Behaviour& b, std::string& error)
+{
     auto bad = [&] {
         error = "bad value for " + key + ": " + value;
         return false;
@@ -71,15 +96,19 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
     double d = 0;
     if (key == "model") {
         uint16_t v;
-        if (!ToHex16(value, v)) return bad();
+        if (!ToHex16(value, v))
+            return bad();
         config.family = static_cast<uint8_t>(v >> 8);
         config.model = static_cast<uint8_t>(v);
     } else if (key == "rom") {
-        if (!ToHex16(value, config.rom)) return bad();
+        if (!ToHex16(value, config.rom))
+            return bad();
     } else if (key == "speed") {
-        if (!ToDouble(value, 0.01, 1000, config.speedFactor)) return bad();
+        if (!ToDouble(value, 0.01, 1000, config.speedFactor))
+            return bad();
     } else if (key == "name") {
-        if (value.empty()) return bad();
+        if (value.empty())
+            return bad();
         config.name = value;
     } else if (key == "coalesce") {
         b.coalesce = true;
@@ -90,21 +119,28 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
     } else if (key == "buffer-full") {
         b.bufferFull = true;
     } else if (key == "inquiry-delay") {
-        if (!hasValue) b.inquiryDelay = 0.070;
-        else if (ToLong(value, 0, 60000, n)) b.inquiryDelay = n / 1000.0;
-        else return bad();
+        if (!hasValue)
+            b.inquiryDelay = 0.070;
+        else if (ToLong(value, 0, 60000, n))
+            b.inquiryDelay = n / 1000.0;
+        else
+            return bad();
     } else if (key == "network-change") {
-        if (!hasValue) b.networkChange = 5.0;
-        else if (ToLong(value, 1, 3600000, n)) b.networkChange = n / 1000.0;
-        else return bad();
+        if (!hasValue)
+            b.networkChange = 5.0;
+        else if (ToLong(value, 1, 3600000, n))
+            b.networkChange = n / 1000.0;
+        else
+            return bad();
     } else if (key == "realistic") {
         b.coalesce = b.alternateSockets = b.motionCompletion = b.bufferFull = true;
         b.inquiryDelay = 0.070;
     } else if (key == "fault") {
         static const std::pair<const char*, Fault> kinds[] = {
-            {"none", Fault::kNone},         {"no-reply", Fault::kNoReply},   {"delay", Fault::kDelay},
-            {"error", Fault::kError},       {"wrong-seq", Fault::kWrongSeq}, {"completion-first", Fault::kCompletionFirst},
-            {"truncate", Fault::kTruncate}, {"garbage", Fault::kGarbage}};
+            {"none", Fault::kNone},          {"no-reply", Fault::kNoReply},
+            {"delay", Fault::kDelay},        {"error", Fault::kError},
+            {"wrong-seq", Fault::kWrongSeq}, {"completion-first", Fault::kCompletionFirst},
+            {"truncate", Fault::kTruncate},  {"garbage", Fault::kGarbage}};
         for (const auto& k : kinds) {
             if (value == k.first) {
                 b.fault = k.second;
@@ -113,13 +149,16 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
         }
         return bad();
     } else if (key == "fault-every") {
-        if (!ToLong(value, 1, 1000000, n)) return bad();
+        if (!ToLong(value, 1, 1000000, n))
+            return bad();
         b.faultEvery = static_cast<int>(n);
     } else if (key == "fault-delay") {
-        if (!ToLong(value, 0, 60000, n)) return bad();
+        if (!ToLong(value, 0, 60000, n))
+            return bad();
         b.faultDelay = n / 1000.0;
     } else if (key == "silent-after") {
-        if (!ToLong(value, 0, 1000000000, n)) return bad();
+        if (!ToLong(value, 0, 1000000000, n))
+            return bad();
         b.silentAfter = n;
     } else {
         error = "unknown setting: " + key;
@@ -129,7 +168,8 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
     return true;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error)
+{
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> globals;
     std::vector<Pending> cameras;
 
@@ -141,8 +181,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             size_t next = text.find(',', comma + 1);
             std::string item = text.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
             size_t eq = item.find('=');
-            if (eq == std::string::npos) p.settings.push_back({item, {false, ""}});
-            else p.settings.push_back({item.substr(0, eq), {true, item.substr(eq + 1)}});
+            if (eq == std::string::npos)
+                p.settings.push_back({item, {false, ""}});
+            else
+                p.settings.push_back({item.substr(0, eq), {true, item.substr(eq + 1)}});
             comma = next;
         }
     };
@@ -164,8 +206,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         }
         const bool optionalValue = key == "inquiry-delay" || key == "network-change";
         auto takeValue = [&]() -> bool {
-            if (hasValue) return true;
-            if (i + 1 >= args.size() || (optionalValue && args[i + 1].rfind("--", 0) == 0)) return false;
+            if (hasValue)
+                return true;
+            if (i + 1 >= args.size() || (optionalValue && args[i + 1].rfind("--", 0) == 0))
+                return false;
             value = args[++i];
             hasValue = true;
             return true;
@@ -210,10 +254,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 error = "--" + key + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi);
                 return false;
             }
-            (key == "port" ? o.port : key == "reply-port" ? o.replyPort : key == "width" ? o.width : key == "height" ? o.height : o.fps) =
-                static_cast<int>(n);
+            (key == "port"         ? o.port
+             : key == "reply-port" ? o.replyPort
+             : key == "width"      ? o.width
+             : key == "height"     ? o.height
+                                   : o.fps) = static_cast<int>(n);
         } else if (IsCameraSetting(key)) {
-            if (!IsFlag(key) && !hasValue) takeValue();
+            if (!IsFlag(key) && !hasValue)
+                takeValue();
             globals.push_back({key, {hasValue, value}});
         } else {
             error = "unknown option: " + arg;
@@ -222,10 +270,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     for (Pending& p : cameras) {
         for (const auto& s : globals)
-            if (!ApplyCameraSetting(s.first, s.second.second, s.second.first, p.spec.config, p.spec.behaviour, error)) return false;
+            if (!ApplyCameraSetting(s.first, s.second.second, s.second.first, p.spec.config, p.spec.behaviour, error))
+                return false;
         for (const auto& s : p.settings)
-            if (!ApplyCameraSetting(s.first, s.second.second, s.second.first, p.spec.config, p.spec.behaviour, error)) return false;
-        if (p.spec.kind == CameraSpec::kIp && p.spec.config.name == "camera") p.spec.config.name = "CAMSIM (" + p.spec.address + ")";
+            if (!ApplyCameraSetting(s.first, s.second.second, s.second.first, p.spec.config, p.spec.behaviour, error))
+                return false;
+        if (p.spec.kind == CameraSpec::kIp && p.spec.config.name == "camera")
+            p.spec.config.name = "CAMSIM (" + p.spec.address + ")";
         o.cameras.push_back(p.spec);
     }
     if (!o.help && o.cameras.empty()) {
@@ -235,7 +286,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return true;
 }
 
-const char* UsageText() {
+const char* UsageText()
+{
     return "usage: tavlin-camsim [options] --ip ADDR[,setting...] ... --serial N[,setting...]\n"
            "\n"
            "Cameras:\n"
