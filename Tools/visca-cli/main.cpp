@@ -4,7 +4,11 @@
 #include "Layout/Camera/CameraFields.h"
 #include "Layout/Camera/CameraReadout.h"
 #include "Layout/Camera/SettingsFile.h"
+#include "AppLog.h"
+#include "Platform/SerialDevice.h"
 #include "VISCA/MyVISCA.h"
+#include "VISCA/MyVISCASerialPort.h"
+#include "VISCA/VISCAExchange.h"
 
 #include <wx/file.h>
 #include <wx/init.h>
@@ -19,16 +23,20 @@
 
 namespace {
 
-const char* kUsage = "usage: tavlin-visca COMMAND ...\n"
-                     "  encode NAME [A1 ... A18] [--seq N]   build a message and its VISCA-over-IP datagram\n"
-                     "  decode HEX...                        classify a reply message or datagram and read its values\n"
-                     "  identify HEX...                      identify a camera from its version reply\n"
-                     "  decode-block basic|preset|advanced|color-gain|color-hue HEX...\n"
-                     "                                       decode a 16-byte block reply\n"
-                     "  settings-read FILE                   print the 35 values a settings file loads\n"
-                     "  settings-write FILE                  write a settings file from MEMBER=value lines on stdin\n"
-                     "NAME is a command enumerator such as COM_ZOOM_TELE or its value (0x060003).\n"
-                     "HEX is bytes as two hex digits each, separated by blanks or not.\n";
+const char* kUsage =
+    "usage: tavlin-visca COMMAND ...\n"
+    "  encode NAME [A1 ... A18] [--seq N]   build a message and its VISCA-over-IP datagram\n"
+    "  decode HEX...                        classify a reply message or datagram and read its values\n"
+    "  identify HEX...                      identify a camera from its version reply\n"
+    "  decode-block basic|preset|advanced|color-gain|color-hue HEX...\n"
+    "                                       decode a 16-byte block reply\n"
+    "  settings-read FILE                   print the 35 values a settings file loads\n"
+    "  settings-write FILE                  write a settings file from MEMBER=value lines on stdin\n"
+    "  send [--bind ADDR] [--baud N] [--grace MS] TARGET NAME [A1 ... A18]\n"
+    "                                       one exchange with a camera, logged as the log pane shows it;\n"
+    "                                       TARGET is an IP address (optionally :port) or DEVICE:ADDRESS\n"
+    "NAME is a command enumerator such as COM_ZOOM_TELE or its value (0x060003).\n"
+    "HEX is bytes as two hex digits each, separated by blanks or not.\n";
 
 int Fail(const std::string& text)
 {
@@ -128,37 +136,57 @@ bool Locate(std::vector<unsigned char>& bytes, Located& loc, std::string& error)
     return true;
 }
 
+// NAME and up to 18 byte arguments.
+bool ParseCommand(const std::vector<std::string>& args, const VISCACatalogueEntry*& entry,
+                  std::vector<unsigned char>& values, std::string& error)
+{
+    if (args.empty()) {
+        error = "a command name is needed";
+        return false;
+    }
+    entry = FindVISCACommandByName(args[0].c_str());
+    long number = 0;
+    if (!entry && ParseInt(args[0], number))
+        entry = FindVISCACommand(static_cast<int>(number));
+    if (!entry) {
+        error = "no message for '" + args[0] + "'";
+        return false;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        long v = 0;
+        if (!ParseInt(args[i], v) || v < 0 || v > 255) {
+            error = "argument '" + args[i] + "' is not a byte value (0 to 255)";
+            return false;
+        }
+        values.push_back(static_cast<unsigned char>(v));
+    }
+    if (values.size() > 18) {
+        error = "at most 18 arguments";
+        return false;
+    }
+    values.resize(18, 0);
+    return true;
+}
+
 int Encode(const std::vector<std::string>& args)
 {
-    if (args.empty())
-        return Fail("encode needs a command name");
     long seq = 0;
-    std::vector<unsigned char> values;
-    std::string name;
+    std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--seq") {
             if (i + 1 >= args.size() || !ParseInt(args[i + 1], seq) || seq < 0 || seq > 255)
                 return Fail("--seq needs a number from 0 to 255");
             ++i;
-        } else if (name.empty()) {
-            name = args[i];
         } else {
-            long v = 0;
-            if (!ParseInt(args[i], v) || v < 0 || v > 255)
-                return Fail("argument '" + args[i] + "' is not a byte value (0 to 255)");
-            values.push_back(static_cast<unsigned char>(v));
+            rest.push_back(args[i]);
         }
     }
-    if (values.size() > 18)
-        return Fail("at most 18 arguments");
-    values.resize(18, 0);
-
-    const VISCACatalogueEntry* entry = FindVISCACommandByName(name.c_str());
-    long number = 0;
-    if (!entry && ParseInt(name, number))
-        entry = FindVISCACommand(static_cast<int>(number));
-    if (!entry)
-        return Fail("no message for '" + name + "'");
+    const VISCACatalogueEntry* entry = nullptr;
+    std::vector<unsigned char> values;
+    std::string error;
+    if (!ParseCommand(rest, entry, values, error))
+        return Fail(error);
+    const std::string name = rest[0];
 
     MyVISCA visca;
     int saved = MyVISCA::m_nSequenceNumber;
@@ -406,6 +434,88 @@ int SettingsWrite(const std::vector<std::string>& args)
     return 0;
 }
 
+void PrintLine(const wxString& text)
+{
+    std::cout << text.utf8_str() << "\n" << std::flush;
+}
+
+int Send(const std::vector<std::string>& args)
+{
+    wxString bind = wxGetenv("TAVLIN_VISCA_BIND") ? wxString(wxGetenv("TAVLIN_VISCA_BIND")) : wxString();
+    long baud = 9600, grace = 300;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--bind" || a == "--baud" || a == "--grace") && i + 1 >= args.size())
+            return Fail(a + " needs a value");
+        if (a == "--bind") {
+            bind = wxString::FromUTF8(args[++i].c_str());
+        } else if (a == "--baud") {
+            if (!ParseInt(args[++i], baud) || (baud != 9600 && baud != 38400))
+                return Fail("--baud is 9600 or 38400");
+        } else if (a == "--grace") {
+            if (!ParseInt(args[++i], grace) || grace < 0 || grace > 10000)
+                return Fail("--grace is 0 to 10000 milliseconds");
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (rest.size() < 2)
+        return Fail("send needs a target and a command name");
+    const wxString target = wxString::FromUTF8(rest[0].c_str());
+    const VISCACatalogueEntry* entry = nullptr;
+    std::vector<unsigned char> v;
+    std::string error;
+    if (!ParseCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), entry, v, error))
+        return Fail(error);
+
+    SetLogSink(PrintLine);
+    const bool serial = target.StartsWith("/");
+    int fd = -1;
+    MyVISCA* transport = nullptr;
+    if (serial) {
+        fd = OpenSerialDevice(target.BeforeFirst(':').ToStdString(), static_cast<int>(baud));
+        if (fd < 0)
+            return Fail("cannot open the serial device of '" + rest[0] + "'");
+        auto* port = new MyVISCASerialPort(fd);
+        port->m_strAddress = target;
+        transport = port;
+    } else {
+        transport = new MyVISCAoverIP();
+    }
+    VISCAExchange exchange(bind, !serial);
+    if (!serial && !exchange.IsOk()) {
+        delete transport;
+        return Fail("cannot bind the reply port " + std::to_string(VISCA_LOCAL_PORT) +
+                    (bind.empty() ? std::string() : " on " + std::string(bind.utf8_str())));
+    }
+    exchange.SetCurrentVISCA(transport);
+    int result =
+        exchange.SendVISCACommand(transport, entry->type, target, VISCA_CAMERA_PORT, v[0], v[1], v[2], v[3], v[4], v[5],
+                                  v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]);
+    // What the reply was, before a late datagram overwrites the buffer.
+    std::vector<unsigned char> reply;
+    if (result > 0) {
+        int payload = 0;
+        char* msg = transport->GetPacket(reinterpret_cast<char*>(transport->m_buffer), result, payload);
+        if (msg)
+            reply.assign(reinterpret_cast<unsigned char*>(msg), reinterpret_cast<unsigned char*>(msg) + payload);
+    }
+    if (!serial && result > 0 && !IsVISCAInquiry(entry->type))
+        exchange.PollSocket(static_cast<int>(grace));
+    SetLogSink(nullptr);
+
+    std::cout << "result=" << result << "\n";
+    if (!reply.empty()) {
+        std::cout << "reply=" << Hex(reply.data(), static_cast<int>(reply.size())) << "\n";
+        std::cout << "class=" << ClassName(ClassifyReply(reply.data(), static_cast<int>(reply.size()))) << "\n";
+    }
+    delete transport;
+    if (fd >= 0)
+        CloseSerialDevice(fd);
+    return result > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -432,6 +542,8 @@ int main(int argc, char** argv)
         return SettingsRead(args);
     if (cmd == "settings-write")
         return SettingsWrite(args);
+    if (cmd == "send")
+        return Send(args);
     std::cerr << kUsage;
     return Fail("unknown command '" + cmd + "'");
 }
