@@ -13,7 +13,7 @@ namespace {
 
 bool CanYield()
 {
-    return wxTheApp && wxIsMainThread() && wxEventLoopBase::GetActive();
+    return wxAppConsole::GetInstance() && wxIsMainThread() && wxEventLoopBase::GetActive();
 }
 
 long long NowMs()
@@ -40,7 +40,7 @@ bool WaitReadable(int fd, int timeoutMs)
         if (NowMs() >= end)
             return false;
         if (yield)
-            wxTheApp->Yield(true);
+            wxAppConsole::GetInstance()->Yield(true);
     }
 }
 
@@ -53,6 +53,6 @@ void SleepResponsive(int ms)
     const long long end = NowMs() + ms;
     for (long long left = ms; left > 0; left = end - NowMs()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(left < EVENT_WAIT_SLICE_MS ? left : EVENT_WAIT_SLICE_MS));
-        wxTheApp->Yield(true);
+        wxAppConsole::GetInstance()->Yield(true);
     }
 }

@@ -119,7 +119,7 @@ void VISCAExchange::Notify(bool enable)
     m_bNotify = enable && m_nSocket >= 0;
     // The descriptor is watched only while notification is on, so a datagram
     // left unread while it is off cannot wake the event loop over and over.
-    if (m_bNotify && !m_pSource && wxTheApp)
+    if (m_bNotify && !m_pSource && wxAppConsole::GetInstance())
         m_pSource = wxEventLoopBase::AddSourceForFD(m_nSocket, this, wxEVENT_SOURCE_INPUT);
     else if (!m_bNotify && m_pSource) {
         delete m_pSource;
