@@ -1,0 +1,492 @@
+#include "Layout/Main/MyLayout2.h"
+
+#include "AppLog.h"
+#include "MyApp.h"
+#include "MyEvents.h"
+#include "Layout/Advanced/MyAdvancedWindow.h"
+#include "Layout/Main/MyListCtrl.h"
+#include "Layout/Main/MyTitlebar.h"
+#include "Layout/Main/MyToolbar.h"
+#include "Layout/Video/MySimpleWindow.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/tglbtn.h>
+#include <wx/utils.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+const wxEventType wxEVT_COMMAND_LOG = wxNewEventType();
+const wxEventType wxEVT_COMMAND_STOP = wxNewEventType();
+const wxEventType wxEVT_COMMAND_RESTART = wxNewEventType();
+const wxEventType wxEVT_COMMAND_MY_MINIMIZE = wxNewEventType();
+const wxEventType wxEVT_COMMAND_MY_MAXIMIZE = wxNewEventType();
+const wxEventType wxEVT_COMMAND_MY_CLOSE = wxNewEventType();
+
+namespace {
+constexpr int ID_CAMERA_LIST = 6006;
+constexpr int ID_SOURCE_INFO_LIST = 6007;
+} // namespace
+
+wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame) EVT_LIST_ITEM_CHECKED(ID_CAMERA_LIST, MyLayout2::OnCheckedCameras)
+    EVT_LIST_ITEM_UNCHECKED(ID_CAMERA_LIST, MyLayout2::OnUnCheckedCameras) EVT_LIST_ITEM_ACTIVATED(
+        ID_CAMERA_LIST, MyLayout2::OnActivatedListItem) EVT_LIST_ITEM_SELECTED(ID_CAMERA_LIST, MyLayout2::OnSelected)
+        EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_MINIMIZE, MyLayout2::OnClickedMinimize)
+            EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_MAXIMIZE, MyLayout2::OnClickedMaximize)
+                EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_CLOSE, MyLayout2::OnClickedClose)
+                    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_NUM_SELECTED, MyLayout2::OnCameraNumSelected)
+                        EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_DELETE_SELECTED, MyLayout2::OnCameraDeleteSelected)
+                            EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_LOG, MyLayout2::OnLog) EVT_CLOSE(MyLayout2::OnClose)
+                                EVT_SIZE(MyLayout2::OnSize) EVT_PAINT(MyLayout2::OnPaint)
+                                    EVT_ERASE_BACKGROUND(MyLayout2::OnEraseBackGround) wxEND_EVENT_TABLE()
+
+                                        MyLayout2::MyLayout2(MyApp* app, wxWindowID id, const wxString& title,
+                                                             const wxPoint& pos, const wxSize& size, long style,
+                                                             const wxString& name)
+    : wxFrame(nullptr, id, _("TAVLIN Manager"), pos, size, wxNO_BORDER | wxRESIZE_BORDER, name), m_pApp(app)
+{
+    m_pCameraSources = new MyCameraSource[MAX_CAMERA_SOURCES];
+    m_pAdvancedWindow =
+        new MyAdvancedWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL, "scrolledWindow");
+    m_pAdvancedWindow->Hide();
+
+    if (const char* path = getenv("TAVLIN_LOG_FILE")) {
+        if (*path && !m_logFile.Open(wxString::FromUTF8(path), "a"))
+            wxMessageOutputDebug().Printf("Cannot open the log file %s.", wxString::FromUTF8(path));
+    }
+
+    Init();
+}
+
+void MyLayout2::Init()
+{
+    SetBackgroundColour(wxColour(128, 128, 128));
+
+    m_pMainSizer = new wxBoxSizer(wxVERTICAL);
+
+    auto* titleRow = new wxBoxSizer(wxHORIZONTAL);
+    m_pTitlebar = new MyTitlebar(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 30), wxTAB_TRAVERSAL | wxNO_BORDER);
+    titleRow->Add(m_pTitlebar, 1, wxEXPAND | wxALL, 0);
+    m_pMainSizer->Add(titleRow, 0, wxEXPAND | wxALL, 0);
+
+    m_pToolbar = new MyToolbar(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 24), wxTAB_TRAVERSAL | wxNO_BORDER);
+    m_pMainSizer->Add(m_pToolbar, 0, wxEXPAND | wxALL, 0);
+
+    auto* body = new wxBoxSizer(wxVERTICAL);
+    m_pMainSizer->Add(body, 1, wxEXPAND | wxALL, 3);
+
+    m_pMainSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, GetClientSize(),
+                                           wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "splitter");
+    m_pMainSplitter->SetMinimumPaneSize(360);
+    m_pMainSplitter->SetSashGravity(0);
+    m_pMainSplitter->SetBackgroundColour(wxColour(2, 0, 0));
+    body->Add(m_pMainSplitter, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 0);
+
+    // Left side: camera list over source information.
+    m_pLeftPanel = new wxPanel(m_pMainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+    m_pLeftPanel->SetSizer(leftSizer);
+    m_pLeftSplitter =
+        new wxSplitterWindow(m_pLeftPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "splitter");
+    m_pLeftSplitter->SetMinimumPaneSize(400);
+    m_pLeftSplitter->SetSashGravity(1);
+    leftSizer->Add(m_pLeftSplitter, 1, wxEXPAND | wxALL, 0);
+
+    auto* cameraPanel = new wxPanel(m_pLeftSplitter, wxID_ANY);
+    auto* cameraSizer = new wxBoxSizer(wxVERTICAL);
+    cameraPanel->SetSizer(cameraSizer);
+    m_pCameraList =
+        new MyListCtrl(cameraPanel, ID_CAMERA_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    cameraSizer->Add(m_pCameraList, 1, wxEXPAND | wxALL, 2);
+    m_pCameraList->AppendColumn(_("ADDRESS"), wxLIST_FORMAT_LEFT, 160);
+    m_pCameraList->AppendColumn(_("NAME"), wxLIST_FORMAT_LEFT, 120);
+    m_pCameraList->AppendColumn(_("CLASS/ID"), wxLIST_FORMAT_LEFT, 400);
+    m_pCameraList->EnableCheckBoxes(true);
+
+    auto* infoPanel = new wxPanel(m_pLeftSplitter, wxID_ANY);
+    auto* infoSizer = new wxBoxSizer(wxVERTICAL);
+    infoPanel->SetSizer(infoSizer);
+    m_pSourceInfoList =
+        new MyListCtrl(infoPanel, ID_SOURCE_INFO_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    infoSizer->Add(m_pSourceInfoList, 1, wxEXPAND | wxALL, 2);
+    m_pSourceInfoList->AppendColumn(_("PROPERTY"), wxLIST_FORMAT_LEFT, 80);
+    m_pSourceInfoList->AppendColumn(_("VALUE"), wxLIST_FORMAT_LEFT, 140);
+
+    // Right side: video and control panel over the log pane.
+    m_pRightPanel = new wxPanel(m_pMainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    auto* rightSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_pRightPanel->SetSizer(rightSizer);
+    m_pRightSplitter =
+        new wxSplitterWindow(m_pRightPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "splitter");
+    m_pRightSplitter->SetSashGravity(1);
+    m_pRightSplitter->SetMinimumPaneSize(200);
+    rightSizer->Add(m_pRightSplitter, 1, wxEXPAND | wxALL, 0);
+
+    m_pSimpleWindow = new MySimpleWindow(this, m_pRightSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                         wxVSCROLL | wxHSCROLL, "MySimplePanel");
+
+    m_pLogCtrl = new wxTextCtrl(m_pRightSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 140),
+                                wxNO_BORDER | wxTE_RICH | wxTE_MULTILINE);
+    m_pLogCtrl->SetBackgroundColour(wxColour(36, 36, 36));
+    m_pLogCtrl->SetForegroundColour(*wxYELLOW);
+    m_pLogCtrl->SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial"));
+    m_pLogTarget = new wxLogTextCtrl(m_pLogCtrl);
+    m_pPrevLogTarget = wxLog::SetActiveTarget(m_pLogTarget);
+
+    m_pLeftSplitter->SplitHorizontally(cameraPanel, infoPanel, 2);
+    m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, -100);
+    m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, 100);
+
+    m_pMainSplitter->Bind(wxEVT_PAINT, &MyLayout2::OnPaintMainSplitter, this);
+    m_pLeftSplitter->Bind(wxEVT_PAINT, &MyLayout2::OnPaintLeftSplitter, this);
+    m_pRightSplitter->Bind(wxEVT_PAINT, &MyLayout2::OnPaintRightSplitter, this);
+    m_pMainSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MyLayout2::OnMainSplitterSashPosChanged, this);
+    m_pLeftSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MyLayout2::OnLeftSplitterSashPosChanged, this);
+    m_pRightSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MyLayout2::OnRightSplitterSashPosChanged, this);
+
+    m_pToolbar->m_pRefresh->Bind(wxEVT_BUTTON, &MyLayout2::OnRefresh, this);
+    m_pToolbar->m_pSerialPort->Bind(wxEVT_BUTTON, &MyLayout2::OnSerialPort, this);
+    m_pToolbar->m_pWeb->Bind(wxEVT_BUTTON, &MyLayout2::OnWebOpen, this);
+    m_pToolbar->m_pHighQuality->Bind(wxEVT_TOGGLEBUTTON, &MyLayout2::OnHighQuality, this);
+    m_pToolbar->m_pAddress->Bind(wxEVT_BUTTON, &MyLayout2::OnViewCameraInfo, this);
+    m_pToolbar->m_pLog->Bind(wxEVT_BUTTON, &MyLayout2::OnViewLog, this);
+    m_pToolbar->m_pOSD->Bind(wxEVT_BUTTON, &MyLayout2::OnOSD, this);
+    m_pToolbar->m_pAdvanced->Bind(wxEVT_BUTTON, &MyLayout2::OnAdvancedMode, this);
+    m_pToolbar->m_pSimple->Bind(wxEVT_BUTTON, &MyLayout2::OnSimpleMode, this);
+    m_pToolbar->m_pFull->Bind(wxEVT_BUTTON, &MyLayout2::OnFullviewMode, this);
+    m_pToolbar->m_pInfo->Bind(wxEVT_BUTTON, &MyLayout2::OnInfo, this);
+
+    SetSizer(m_pMainSizer);
+
+    int display = wxDisplay::GetFromWindow(this);
+    m_rectRestore = wxDisplay(display == wxNOT_FOUND ? 0u : (unsigned)display).GetClientArea();
+    m_bMaximized = true;
+    Maximize(true);
+    SetMinSize(wxSize(1024, 768));
+    Layout();
+    Refresh();
+    Update();
+
+    m_pToolbar->m_pWeb->Enable(false);
+    m_pToolbar->m_pOSD->Enable(false);
+    m_pToolbar->m_pAdvanced->Enable(false);
+    m_pToolbar->m_pSimple->Enable(false);
+    m_pToolbar->m_pFull->Enable(false);
+}
+
+MyLayout2::~MyLayout2()
+{
+    // From here on log lines are dropped: no thread can queue to this frame any more.
+    if (g_pLayout2.load() == this)
+        SetMainFrame(nullptr);
+
+    wxLog* current = wxLog::SetActiveTarget(m_pPrevLogTarget);
+    if (current != m_pLogTarget)
+        wxLog::SetActiveTarget(current); // someone else replaced the target: keep theirs
+    delete m_pLogTarget;
+    m_pLogTarget = nullptr;
+
+    delete[] m_pCameraSources;
+    m_pCameraSources = nullptr;
+    m_nCameraSourceCount = 0;
+    m_pSelectedSource = nullptr;
+
+    m_pAdvancedWindow->Destroy();
+    m_pAdvancedWindow = nullptr;
+
+    if (m_nSerialFd > 0)
+        CloseSerialPort();
+}
+
+// ---------------------------------------------------------------------------
+// Log pane
+
+wxString MyLayout2::ComposeLogLine(const wxString& text, const wxDateTime& when)
+{
+    return when.Format("[%y-%m-%d %H:%M:%S] ") + text + "\n";
+}
+
+wxColour MyLayout2::LogLineColour(const wxString& line)
+{
+    if (line.Contains("RX"))
+        return wxColour(255, 69, 0);
+    if (line.Contains("TX"))
+        return *wxCYAN;
+    return *wxWHITE;
+}
+
+void MyLayout2::OnLog(wxCommandEvent& event)
+{
+    const wxString line = ComposeLogLine(event.GetString(), wxDateTime::Now());
+    m_pLogCtrl->SetDefaultStyle(wxTextAttr(LogLineColour(line)));
+    m_pLogCtrl->AppendText(line);
+    if (m_logFile.IsOpened()) {
+        m_logFile.Write(line, wxConvUTF8);
+        m_logFile.Flush();
+    }
+    event.Skip();
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void MyLayout2::OnPaint(wxPaintEvent& event)
+{
+    wxPaintDC dc(this);
+    dc.Clear();
+    event.Skip();
+}
+
+void MyLayout2::OnEraseBackGround(wxEraseEvent& event)
+{
+    if (wxDC* dc = event.GetDC())
+        dc->Clear();
+    event.Skip();
+}
+
+void MyLayout2::OnSize(wxSizeEvent& event)
+{
+    if (m_pAdvancedWindow)
+        m_pAdvancedWindow->SetSize(GetClientSize());
+    if (m_pTitlebar)
+        m_pTitlebar->SetFramePosition(GetPosition());
+    event.Skip();
+}
+
+void MyLayout2::PaintSash(wxSplitterWindow* splitter)
+{
+    wxPaintDC dc(splitter);
+    if (!splitter->IsSplit())
+        return;
+    dc.SetBrush(wxBrush(wxColour(80, 80, 80), wxBRUSHSTYLE_SOLID));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const int position = splitter->GetSashPosition();
+    const int sash = splitter->GetSashSize();
+    const wxSize size = splitter->GetSize();
+    if (splitter->GetSplitMode() == wxSPLIT_VERTICAL)
+        dc.DrawRectangle(position, 0, sash, size.GetHeight());
+    else
+        dc.DrawRectangle(0, position, size.GetWidth(), sash);
+}
+
+void MyLayout2::OnPaintMainSplitter(wxPaintEvent& event)
+{
+    PaintSash(m_pMainSplitter);
+}
+
+void MyLayout2::OnPaintLeftSplitter(wxPaintEvent& event)
+{
+    PaintSash(m_pLeftSplitter);
+}
+
+void MyLayout2::OnPaintRightSplitter(wxPaintEvent& event)
+{
+    PaintSash(m_pRightSplitter);
+}
+
+void MyLayout2::OnMainSplitterSashPosChanged(wxSplitterEvent& event)
+{
+    m_pMainSplitter->Refresh(true);
+    event.Skip();
+}
+
+void MyLayout2::OnLeftSplitterSashPosChanged(wxSplitterEvent& event)
+{
+    m_pLeftSplitter->Refresh(true);
+    event.Skip();
+}
+
+void MyLayout2::OnRightSplitterSashPosChanged(wxSplitterEvent& event)
+{
+    m_pRightSplitter->Refresh(true);
+    event.Skip();
+}
+
+// ---------------------------------------------------------------------------
+// Camera selection and view modes
+
+void MyLayout2::ResetSourceInfo()
+{
+    for (int i = 0; i < m_nCameraSourceCount; i++)
+        m_pCameraSources[i] = MyCameraSource();
+    m_nCameraSourceCount = 0;
+    m_pCameraList->DeleteAllItems();
+}
+
+void MyLayout2::SetSelectedSource(MyCameraSource* source)
+{
+    m_pSelectedSource = source;
+    m_pToolbar->m_pWeb->Enable(true);
+    if (m_nViewMode == VIEW_ADVANCED)
+        return;
+    m_pToolbar->m_pOSD->Enable(true);
+    m_pToolbar->m_pAdvanced->Enable(true);
+    m_pToolbar->m_pFull->Enable(source && source->m_nConnectionType == CONNECTION_IP);
+}
+
+void MyLayout2::SetFullPanel(MyCameraSource* source)
+{
+    if (!source || m_nViewMode == VIEW_ADVANCED)
+        return;
+    m_pSelectedSource = source;
+    if (!m_pSimpleWindow->UpdateCameraProperties(source))
+        return;
+    m_nViewMode = m_pSimpleWindow->ShowSelectedImagePanelFull(source->m_strIPAddress) ? VIEW_FULL : VIEW_SIMPLE;
+    m_pToolbar->m_pAdvanced->Enable(m_nViewMode == VIEW_SIMPLE);
+}
+
+void MyLayout2::OnRefresh(wxCommandEvent& event)
+{
+    wxBusyCursor busy(wxHOURGLASS_CURSOR);
+    m_pApp->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_STOP));
+    if (m_nViewMode == VIEW_FULL) {
+        m_pSimpleWindow->ShowSelectedImagePanelFull(m_pSelectedSource ? m_pSelectedSource->m_strIPAddress : wxString());
+        m_nViewMode = VIEW_SIMPLE;
+    }
+    m_pSimpleWindow->Stop();
+    ResetSourceInfo();
+    if (m_nSerialFd > 0)
+        CloseSerialPort();
+    m_pApp->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_RESTART));
+    m_pSourceInfoList->DeleteAllItems();
+}
+
+void MyLayout2::OnHighQuality(wxCommandEvent& event)
+{
+    m_bHighQuality = m_pToolbar->m_pHighQuality->GetValue();
+    m_pToolbar->m_pHighQuality->SetBackgroundColour(m_bHighQuality ? wxColour(160, 160, 160) : wxColour(120, 120, 120));
+}
+
+void MyLayout2::OnViewCameraInfo(wxCommandEvent& event)
+{
+    if (m_bShowCameraInfo)
+        m_pMainSplitter->Unsplit(m_pLeftPanel);
+    else
+        m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, 100);
+    m_bShowCameraInfo = !m_bShowCameraInfo;
+    m_pMainSplitter->Refresh();
+    m_pMainSplitter->Update();
+}
+
+void MyLayout2::OnViewLog(wxCommandEvent& event)
+{
+    if (m_bShowLog)
+        m_pRightSplitter->Unsplit(m_pLogCtrl);
+    else
+        m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, -100);
+    m_bShowLog = !m_bShowLog;
+    m_pRightSplitter->Refresh();
+    m_pRightSplitter->Update();
+}
+
+void MyLayout2::OnAdvancedMode(wxCommandEvent& event)
+{
+    if (m_nViewMode != VIEW_SIMPLE)
+        return;
+    const int count = m_pSimpleWindow->GetLoadedCameraSourceCount();
+    if (count == 0) {
+        wxMessageBox(_("No Camera sources."));
+        return;
+    }
+    m_pMainSplitter->Hide();
+    m_pAdvancedWindow->Freeze();
+    m_pAdvancedWindow->SetSize(m_pMainSplitter->GetRect());
+    m_pAdvancedWindow->On(count, m_pSimpleWindow->GetImagePanels(), m_pSimpleWindow->GetProperties());
+    m_nViewMode = VIEW_ADVANCED;
+    SetTitle(_("Dovrin - Advanced mode"));
+    m_pToolbar->m_pSimple->Enable(true);
+    m_pToolbar->m_pAdvanced->Enable(false);
+    m_pToolbar->m_pFull->Enable(false);
+    m_pToolbar->m_pLog->Enable(false);
+    m_pToolbar->m_pAddress->Enable(false);
+    m_pAdvancedWindow->Refresh();
+    m_pAdvancedWindow->Update();
+    m_pAdvancedWindow->Thaw();
+}
+
+void MyLayout2::OnSimpleMode(wxCommandEvent& event)
+{
+    if (m_nViewMode == VIEW_SIMPLE)
+        return;
+    m_pAdvancedWindow->Off();
+    m_nViewMode = VIEW_SIMPLE;
+    SetTitle(_("Dovrin"));
+    m_pMainSplitter->Show();
+    m_pToolbar->m_pSimple->Enable(false);
+    m_pToolbar->m_pAdvanced->Enable(true);
+    m_pToolbar->m_pLog->Enable(true);
+    m_pToolbar->m_pAddress->Enable(true);
+    m_pToolbar->m_pFull->Enable(m_pSelectedSource && m_pSelectedSource->m_nConnectionType == CONNECTION_IP);
+    m_pMainSplitter->Refresh();
+    m_pMainSplitter->Update();
+}
+
+void MyLayout2::OnFullviewMode(wxCommandEvent& event)
+{
+    if (m_pSelectedSource)
+        SetFullPanel(m_pSelectedSource);
+    else
+        wxMessageBox(_("Select a camera."), _("Notice"), wxOK);
+}
+
+// ---------------------------------------------------------------------------
+// Title bar and closing
+
+void MyLayout2::OnClickedMinimize(wxCommandEvent& event)
+{
+    Iconize(true);
+}
+
+void MyLayout2::OnClickedMaximize(wxCommandEvent& event)
+{
+    if (m_bMaximized) {
+        Maximize(false);
+        SetSize(m_rectRestore);
+        m_bMaximized = false;
+    } else {
+        m_rectRestore = wxRect(GetPosition(), GetClientSize());
+        Maximize(true);
+        m_bMaximized = true;
+    }
+    m_pTitlebar->SetFramePosition(GetPosition());
+    Refresh();
+    Update();
+}
+
+void MyLayout2::CloseSequence()
+{
+    if (m_nViewMode != VIEW_SIMPLE) {
+        m_pMainSplitter->Show();
+        m_pAdvancedWindow->Off();
+        if (m_nViewMode == VIEW_FULL)
+            m_pSimpleWindow->ShowSelectedImagePanelFull(m_pSelectedSource ? m_pSelectedSource->m_strIPAddress
+                                                                          : wxString());
+        m_nViewMode = VIEW_SIMPLE;
+    }
+    m_pSimpleWindow->Stop();
+}
+
+void MyLayout2::OnClickedClose(wxCommandEvent& event)
+{
+    CloseSequence();
+    Destroy();
+}
+
+void MyLayout2::OnClose(wxCloseEvent& event)
+{
+    CloseSequence();
+    Destroy();
+}
+
+int MyLayout2::CloseSerialPort()
+{
+    if (m_nSerialFd > 0)
+        close(m_nSerialFd);
+    m_nSerialFd = 0;
+    m_nSerialOpenCount = 0;
+    return 0;
+}

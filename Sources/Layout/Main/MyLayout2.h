@@ -1,0 +1,157 @@
+// The application's single top-level window: camera list and source information
+// on the left, the video area with the control panel and the log pane on the
+// right, the title bar and toolbar on top.
+#pragma once
+
+#include "Layout/Camera/MyCameraInfo.h"
+
+#include <wx/ffile.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+
+class MyApp;
+class MyListCtrl;
+class MySimpleWindow;
+class MyAdvancedWindow;
+class MyTitlebar;
+class MyToolbar;
+class wxListEvent;
+class wxSplitterEvent;
+
+class MyLayout2 : public wxFrame {
+public:
+    static constexpr int MAX_CAMERA_SOURCES = 16;
+
+    enum { VIEW_SIMPLE = 0, VIEW_FULL = 1, VIEW_ADVANCED = 2 };
+
+    // TITLE and STYLE are not used: the frame is always "TAVLIN Manager", borderless and resizable.
+    MyLayout2(MyApp* app, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size, long style,
+              const wxString& name);
+    ~MyLayout2() override;
+
+    virtual void OnClose(wxCloseEvent& event);
+    virtual void OnSize(wxSizeEvent& event);
+    virtual void OnPaint(wxPaintEvent& event);
+    virtual void OnEraseBackGround(wxEraseEvent& event);
+
+    // Camera table (the camera list fills it).
+    int AddSourceItem(MyCameraSource* source, int cameraNumber);
+    void UpdateSourceInfo(MyCameraSource* source);
+    void ResetSourceInfo();
+    MyCameraSource* GetCameraSources() { return m_pCameraSources; }
+    int GetCameraSourceCount() const { return m_nCameraSourceCount; }
+
+    void SetSelectedSource(MyCameraSource* source);
+    MyCameraSource* GetSelectedSource() const { return m_pSelectedSource; }
+    void SetFullPanel(MyCameraSource* source);
+
+    int OpenSerialPort(wxString path);
+    int CloseSerialPort();
+
+    int GetViewMode() const { return m_nViewMode; }
+    bool IsHighQuality() const { return m_bHighQuality; }
+    bool IsLogShown() const { return m_bShowLog; }
+    bool IsCameraInfoShown() const { return m_bShowCameraInfo; }
+
+    MySimpleWindow* GetSimpleWindow() const { return m_pSimpleWindow; }
+    MyAdvancedWindow* GetAdvancedWindow() const { return m_pAdvancedWindow; }
+    MyListCtrl* GetCameraList() const { return m_pCameraList; }
+    MyListCtrl* GetSourceInfoList() const { return m_pSourceInfoList; }
+    wxTextCtrl* GetLogCtrl() const { return m_pLogCtrl; }
+    MyTitlebar* GetTitlebar() const { return m_pTitlebar; }
+    MyToolbar* GetToolbar() const { return m_pToolbar; }
+    wxSplitterWindow* GetMainSplitter() const { return m_pMainSplitter; }
+    wxSplitterWindow* GetLeftSplitter() const { return m_pLeftSplitter; }
+    wxSplitterWindow* GetRightSplitter() const { return m_pRightSplitter; }
+    wxPanel* GetLeftPanel() const { return m_pLeftPanel; }
+    wxPanel* GetRightPanel() const { return m_pRightPanel; }
+
+    // The line the log pane shows for TEXT arriving at WHEN, and its colour.
+    static wxString ComposeLogLine(const wxString& text, const wxDateTime& when);
+    static wxColour LogLineColour(const wxString& line);
+
+    // Log pane.
+    void OnLog(wxCommandEvent& event);
+
+    // Toolbar commands.
+    void OnRefresh(wxCommandEvent& event);
+    void OnSerialPort(wxCommandEvent& event);
+    void OnWebOpen(wxCommandEvent& event);
+    void OnHighQuality(wxCommandEvent& event);
+    void OnViewCameraInfo(wxCommandEvent& event);
+    void OnViewLog(wxCommandEvent& event);
+    void OnOSD(wxCommandEvent& event);
+    void OnAdvancedMode(wxCommandEvent& event);
+    void OnSimpleMode(wxCommandEvent& event);
+    void OnFullviewMode(wxCommandEvent& event);
+    void OnInfo(wxCommandEvent& event);
+
+    // Title bar commands.
+    void OnClickedMinimize(wxCommandEvent& event);
+    void OnClickedMaximize(wxCommandEvent& event);
+    void OnClickedClose(wxCommandEvent& event);
+
+    // Camera list.
+    void OnCheckedCameras(wxListEvent& event);
+    void OnUnCheckedCameras(wxListEvent& event);
+    void OnActivatedListItem(wxListEvent& event);
+    void OnSelected(wxListEvent& event);
+    void OnCameraNumSelected(wxCommandEvent& event);
+    void OnCameraDeleteSelected(wxCommandEvent& event);
+
+    // Splitters.
+    void OnPaintMainSplitter(wxPaintEvent& event);
+    void OnPaintLeftSplitter(wxPaintEvent& event);
+    void OnPaintRightSplitter(wxPaintEvent& event);
+    void OnMainSplitterSashPosChanged(wxSplitterEvent& event);
+    void OnLeftSplitterSashPosChanged(wxSplitterEvent& event);
+    void OnRightSplitterSashPosChanged(wxSplitterEvent& event);
+
+private:
+    void Init();
+    // Leaves the advanced or full view and stops all video.
+    void CloseSequence();
+    void PaintSash(wxSplitterWindow* splitter);
+
+    MyApp* m_pApp;
+    int m_nViewMode = VIEW_SIMPLE;
+
+    wxSplitterWindow* m_pMainSplitter = nullptr;
+    wxPanel* m_pLeftPanel = nullptr;
+    wxPanel* m_pRightPanel = nullptr;
+    wxSplitterWindow* m_pLeftSplitter = nullptr;
+    wxSplitterWindow* m_pRightSplitter = nullptr;
+    MyListCtrl* m_pCameraList = nullptr;
+    MyListCtrl* m_pSourceInfoList = nullptr;
+    MySimpleWindow* m_pSimpleWindow = nullptr;
+    wxTextCtrl* m_pLogCtrl = nullptr;
+    MyAdvancedWindow* m_pAdvancedWindow = nullptr;
+    MyTitlebar* m_pTitlebar = nullptr;
+    MyToolbar* m_pToolbar = nullptr;
+    wxBoxSizer* m_pMainSizer = nullptr;
+
+    MyCameraSource* m_pCameraSources = nullptr;
+    int m_nCameraSourceCount = 0;
+    MyCameraSource* m_pSelectedSource = nullptr;
+
+    wxLog* m_pPrevLogTarget = nullptr;
+    wxLogTextCtrl* m_pLogTarget = nullptr;
+    // Mirror of the log pane, when TAVLIN_LOG_FILE names a file.
+    wxFFile m_logFile;
+
+    bool m_bShowLog = true;
+    bool m_bShowCameraInfo = true;
+    bool m_bHighQuality = false;
+
+    bool m_bMaximized = false;
+    wxRect m_rectRestore;
+
+    int m_nSerialFd = 0;
+    int m_nSerialOpenCount = 0;
+
+    wxDECLARE_EVENT_TABLE();
+};

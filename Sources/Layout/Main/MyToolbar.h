@@ -1,0 +1,25 @@
+// The row of command buttons under the title bar. The frame binds the buttons
+// to its handlers and enables and disables them as the view mode changes.
+#pragma once
+
+#include <wx/panel.h>
+
+class wxButton;
+class wxToggleButton;
+
+class MyToolbar : public wxPanel {
+public:
+    MyToolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    wxButton* m_pRefresh = nullptr;
+    wxButton* m_pSerialPort = nullptr;
+    wxButton* m_pWeb = nullptr;
+    wxToggleButton* m_pHighQuality = nullptr;
+    wxButton* m_pAddress = nullptr;
+    wxButton* m_pLog = nullptr;
+    wxButton* m_pOSD = nullptr;
+    wxButton* m_pAdvanced = nullptr;
+    wxButton* m_pSimple = nullptr;
+    wxButton* m_pFull = nullptr;
+    wxButton* m_pInfo = nullptr;
+};

@@ -1,0 +1,223 @@
+#include "MyApp.h"
+
+#include "AppLog.h"
+#include "MyEvents.h"
+#include "Layout/Main/MyLayout2.h"
+#include "Layout/Video/MySimpleWindow.h"
+#include "Player/CNDIDetectThread.h"
+
+#include <wx/log.h>
+#include <wx/socket.h>
+#include <wx/utils.h>
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <mutex>
+#include <string>
+
+std::atomic<MyLayout2*> g_pLayout2{nullptr};
+
+namespace {
+
+// Held while a line is queued to the frame and while the frame pointer changes,
+// so that the frame is never destroyed under a queueing thread.
+std::mutex g_frameMutex;
+
+void QueueLogLine(const wxString& text)
+{
+    std::lock_guard<std::mutex> lock(g_frameMutex);
+    MyLayout2* frame = g_pLayout2.load();
+    if (!frame)
+        return;
+    auto* event = new wxCommandEvent(wxEVT_COMMAND_LOG, 0);
+    event->SetString(text.Clone());
+    frame->GetEventHandler()->QueueEvent(event);
+}
+
+const char* const kReinstallMessage = "Please re-install the NewTek NDI Runtimes to use this application.";
+
+} // namespace
+
+void SetMainFrame(MyLayout2* frame)
+{
+    std::lock_guard<std::mutex> lock(g_frameMutex);
+    g_pLayout2.store(frame);
+}
+
+wxBEGIN_EVENT_TABLE(MyApp, wxApp)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_NDIDetectTHREAD_FOUND_SOURCE, MyApp::OnFoundNDISource)
+        EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED, MyApp::OnNDICompleted)
+            EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_RESTART, MyApp::OnRestart)
+                EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_STOP, MyApp::OnStop)
+                    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_IMAGE_PANEL_SELECTED, MyApp::OnSelectedImagePanel)
+                        EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_IMAGE_PANEL_FULL, MyApp::OnFullImagePanel)
+                            wxEND_EVENT_TABLE()
+
+                                MyApp::MyApp()
+    : m_mutex(wxMUTEX_RECURSIVE)
+{
+}
+
+void MyApp::LoadNDIRuntime()
+{
+    m_pNDILib = nullptr;
+    std::string path;
+    if (const char* dir = getenv("NDI_RUNTIME_DIR_V4"))
+        path = std::string(dir) + "/libndi.so.4";
+    else
+        path = "libndi.so.4";
+
+    NDIlib_load_fn load = nullptr;
+    if (void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) // never closed
+        load = reinterpret_cast<NDIlib_load_fn>(dlsym(library, NDILIB_ENTRY_POINT));
+    if (!load) {
+        wxMessageOutputDebug().Output(kReinstallMessage);
+        return;
+    }
+    const NDIlib_runtime* table = load();
+    if (!NDIlib_table_is_usable(table)) {
+        // A library of that name whose table has another layout: calling into it would crash.
+        wxMessageOutputDebug().Printf("%s does not provide the expected function table.", path);
+        wxMessageOutputDebug().Output(kReinstallMessage);
+        return;
+    }
+    m_pNDILib = table;
+}
+
+bool MyApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+
+    wxInitAllImageHandlers();
+    wxSocketBase::Initialize();
+    SetLogSink(&QueueLogLine);
+
+    LoadNDIRuntime();
+    if (m_pNDILib && !m_pNDILib->initialize())
+        SendLogMessage("Cannot run NDI..."); // no frame yet: dropped
+
+    m_pLayout = new MyLayout2(this, wxID_ANY, wxGetTranslation(wxString()), wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_FRAME_STYLE, "frame");
+    m_pLayout->Freeze();
+    m_pLayout->Show(true);
+    m_pLayout->Thaw();
+    SetMainFrame(m_pLayout);
+
+    StartDetectThread();
+    return true;
+}
+
+void MyApp::StartDetectThread()
+{
+    wxMutexLocker lock(m_mutex);
+    m_pDetectThread = new CNDIDetectThread(this);
+    if (m_pDetectThread->Run() != wxTHREAD_NO_ERROR) {
+        wxLogger(wxLOG_Error, __FILE__, __LINE__, __func__, "wx").Log("Can't create the thread!");
+        delete m_pDetectThread;
+        m_pDetectThread = nullptr;
+    }
+}
+
+int MyApp::OnExit()
+{
+    SetMainFrame(nullptr);
+    StopThread();
+    if (m_pNDILib)
+        m_pNDILib->destroy();
+    m_pNDILib = nullptr;
+    m_pLayout = nullptr;
+    wxApp::OnExit();
+    return 0;
+}
+
+void MyApp::StopThread()
+{
+    CNDIDetectThread* thread = nullptr;
+    {
+        wxMutexLocker lock(m_mutex);
+        thread = m_pDetectThread;
+    }
+    if (!thread)
+        return;
+    // The thread is joinable: Delete() asks it to end and waits until it has, so
+    // nothing of it is still running when the object goes (or the process exits).
+    // m_mutex is not held meanwhile, so the thread may take it until its last step.
+    if (thread->Delete() != wxTHREAD_NO_ERROR)
+        wxMessageOutputDebug().Output("Can't delete the thread!");
+    thread->Wait(); // joins a thread that had already ended by itself
+    delete thread;  // the destructor clears m_pDetectThread under m_mutex
+}
+
+void MyApp::OnStop(wxCommandEvent& event)
+{
+    if (!m_pDetectThread)
+        return;
+    StopThread();
+    if (m_pDetectThread) {
+        delete m_pDetectThread;
+        m_pDetectThread = nullptr;
+    }
+}
+
+void MyApp::OnRestart(wxCommandEvent& event)
+{
+    wxBeginBusyCursor(wxHOURGLASS_CURSOR);
+    if (m_pDetectThread) {
+        StopThread();
+        if (m_pDetectThread) {
+            delete m_pDetectThread;
+            m_pDetectThread = nullptr;
+        }
+    }
+    wxMessageOutputDebug().Output("###################### Restart the detection thread.\n");
+    StartDetectThread();
+    wxEndBusyCursor();
+}
+
+void MyApp::OnFoundNDISource(wxCommandEvent& event)
+{
+    wxMutexLocker lock(m_mutex);
+    if (!m_pDetectThread || !m_pLayout)
+        return;
+    MyCameraSource* slot = m_pDetectThread->GetSource(event.GetInt());
+    if (slot && !slot->m_strName.empty() && !slot->m_strIPAddress.empty() && !slot->m_strURL.empty())
+        m_pLayout->AddSourceItem(slot, -1);
+    else
+        SendLogMessage("!!!!!!!!!!!!!!!!!!!!!!!Source information seems wrong.");
+}
+
+void MyApp::OnNDICompleted(wxCommandEvent& event) {}
+
+void MyApp::OnSelectedImagePanel(wxCommandEvent& event)
+{
+    if (!m_pLayout)
+        return;
+    MyCameraSource* sources = m_pLayout->GetCameraSources();
+    for (int i = 0; i < m_pLayout->GetCameraSourceCount(); i++) {
+        if (sources[i].m_strIPAddress == event.GetString()) {
+            m_pLayout->GetSimpleWindow()->UpdateCameraProperties(&sources[i]);
+            m_pLayout->GetSimpleWindow()->Update();
+            m_pLayout->SetSelectedSource(&sources[i]);
+            return;
+        }
+    }
+}
+
+void MyApp::OnFullImagePanel(wxCommandEvent& event)
+{
+    if (!m_pLayout)
+        return;
+    m_pLayout->Freeze();
+    MyCameraSource* sources = m_pLayout->GetCameraSources();
+    for (int i = 0; i < m_pLayout->GetCameraSourceCount(); i++) {
+        if (sources[i].m_strIPAddress == event.GetString()) {
+            m_pLayout->SetFullPanel(&sources[i]);
+            m_pLayout->Update();
+            break;
+        }
+    }
+    m_pLayout->Thaw();
+    event.Skip();
+}

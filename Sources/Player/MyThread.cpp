@@ -1,0 +1,7 @@
+#include "Player/MyThread.h"
+
+bool MyThread::Close()
+{
+    m_bClose = true;
+    return true;
+}

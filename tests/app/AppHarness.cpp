@@ -1,0 +1,141 @@
+#include "AppHarness.h"
+
+#include "Player/CNDIDetectThread.h"
+
+#include <wx/evtloop.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+bool g_guiReady = false;
+
+bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done())
+        return true;
+    wxStopWatch watch;
+    bool finished = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done()) {
+            finished = true;
+            wxTheApp->ExitMainLoop();
+        } else if (watch.Time() > timeoutMs) {
+            wxTheApp->ExitMainLoop();
+        }
+    });
+    timer.Start(5);
+    wxTheApp->MainLoop();
+    timer.Stop();
+    return finished || done();
+}
+
+void RunLoopFor(int ms)
+{
+    wxStopWatch watch;
+    RunLoopUntil([&] { return watch.Time() >= ms; }, ms + 1000);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name)
+{
+    if (const char* old = getenv(name)) {
+        m_hadValue = true;
+        m_oldValue = old;
+    }
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_hadValue)
+        setenv(m_name.c_str(), m_oldValue.c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+}
+
+StderrCapture::StderrCapture()
+{
+    char path[] = "/tmp/tavlin-stderr-XXXXXX";
+    int fd = mkstemp(path);
+    m_path = path;
+    fflush(stderr);
+    m_savedFd = dup(2);
+    dup2(fd, 2);
+    close(fd);
+}
+
+std::string StderrCapture::Finish()
+{
+    if (m_done)
+        return m_text;
+    m_done = true;
+    fflush(stderr);
+    dup2(m_savedFd, 2);
+    close(m_savedFd);
+    std::ifstream in(m_path);
+    std::stringstream text;
+    text << in.rdbuf();
+    m_text = text.str();
+    unlink(m_path.c_str());
+    fputs(m_text.c_str(), stderr); // keep it visible in the test's output
+    return m_text;
+}
+
+StderrCapture::~StderrCapture()
+{
+    Finish();
+}
+
+int MessageBoxCatcher::Enter(wxDialog* dialog)
+{
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+        m_shown.emplace_back(box->GetMessage(), box->GetCaption());
+        return wxID_OK;
+    }
+    return wxID_NONE;
+}
+
+void AppTest::SetUp()
+{
+    if (!g_guiReady)
+        GTEST_SKIP() << "DISPLAY is not set: the application tests need an X server (Xvfb)";
+}
+
+void AppTest::StartApp()
+{
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    m_started = true;
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_EQ(g_pLayout2.load(), Frame());
+}
+
+void AppTest::StopApp()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    if (MyLayout2* frame = Frame(); frame && !frame->IsBeingDeleted())
+        frame->Close(true);
+    EXPECT_TRUE(RunLoopUntil([] { return wxTopLevelWindows.empty(); }, 5000)) << "the main frame was not destroyed";
+    App().OnExit();
+    // What the application left queued to itself dies with the process in real life.
+    App().DeletePendingEvents();
+    EXPECT_EQ(g_pLayout2.load(), nullptr);
+    EXPECT_EQ(App().m_pDetectThread, nullptr);
+}
+
+void AppTest::TearDown()
+{
+    StopApp();
+}

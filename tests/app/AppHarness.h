@@ -1,0 +1,88 @@
+// Runs the real application object in the test process: wxWidgets is started
+// once by the test program's main(); each test starts the application with
+// OnInit, drives it through the real event loop and shuts it down with the
+// window's close sequence and OnExit.
+#pragma once
+
+#include "MyApp.h"
+#include "Layout/Main/MyLayout2.h"
+
+#include <gtest/gtest.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// True once main() has started wxWidgets on a display.
+extern bool g_guiReady;
+
+// Runs the application's main loop until DONE returns true or TIMEOUT_MS pass.
+// Returns DONE's last answer.
+bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Runs the main loop for about MS milliseconds.
+void RunLoopFor(int ms);
+
+// Sets or clears an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+
+private:
+    std::string m_name;
+    bool m_hadValue = false;
+    std::string m_oldValue;
+};
+
+// Collects what is written to standard error (file descriptor 2) while it lives.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    // Stops capturing and returns what was written.
+    std::string Finish();
+
+private:
+    int m_savedFd = -1;
+    std::string m_path;
+    std::string m_text;
+    bool m_done = false;
+};
+
+// Answers every message box with OK instead of showing it, and records its text and caption.
+class MessageBoxCatcher : public wxModalDialogHook {
+public:
+    MessageBoxCatcher() { Register(); }
+    ~MessageBoxCatcher() override { Unregister(); }
+    std::vector<std::pair<wxString, wxString>> m_shown; // message, caption
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override {}
+};
+
+// A test that needs the display and a running application.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the application (OnInit). Environment variables must be set before.
+    void StartApp();
+    // Closes the main frame (if it is still there), waits until it is gone and runs OnExit.
+    void StopApp();
+
+    MyApp& App() { return wxGetApp(); }
+    MyLayout2* Frame() { return App().GetLayout(); }
+
+    bool m_started = false;
+};
+
+// Directory of the stand-in runtime built with the tests.
+#ifndef TAVLIN_STANDIN_DIR
+#error "TAVLIN_STANDIN_DIR must name the directory of the stand-in libndi.so.4"
+#endif
