@@ -17,7 +17,7 @@ add_executable(tavlin-manager ${CMAKE_SOURCE_DIR}/Sources/main.cpp)
 target_link_libraries(tavlin-manager PRIVATE tavlin-app)
 
 # The stand-in NDI runtime: build/ndi-standin/libndi.so.4.
-if(EXISTS ${CMAKE_SOURCE_DIR}/NDIStandin/CMakeLists.txt)
+if(NOT TARGET ndi-standin AND EXISTS ${CMAKE_SOURCE_DIR}/NDIStandin/CMakeLists.txt)
   add_subdirectory(${CMAKE_SOURCE_DIR}/NDIStandin ${CMAKE_BINARY_DIR}/NDIStandin)
 endif()
 

@@ -34,6 +34,7 @@ public:
 
 struct NdiOptions {
     std::string address; // the camera's IP address; the source URL is address:port
+    int port = 5961;     // TCP port of the frame server on that address
     int width = 1280;
     int height = 720;
     int fps = 30;

@@ -1,0 +1,95 @@
+// Drives the stand-in NDI runtime (loaded as the application loads it) against
+// real camera simulators started as child processes.
+//
+// Addresses: every test of this folder uses its own loopback addresses in
+// 127.0.60.0/24 (and its own network namespace), so that the test programs,
+// which CTest runs in parallel, never share a camera.
+#pragma once
+
+#include "NDIWrapper/NDIRuntime.h"
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ndi_test {
+
+// The stand-in runtime's table, bound with dlopen and NDIlib_v3_load.
+const NDIlib_runtime& Runtime();
+
+// A camera simulator child process.
+class Camsim {
+public:
+    // Starts tavlin-camsim with ARGS (plus --exit-with-stdin); waits until it
+    // has reported one ready line per camera. PREFIX runs it through another
+    // program first (for instance "ip netns exec NAME").
+    explicit Camsim(std::vector<std::string> args, std::vector<std::string> prefix = {});
+    ~Camsim();
+    bool Ready() const { return m_ready; }
+    // Orderly stop (the cameras say goodbye); returns when the process has ended.
+    void Stop();
+    // Sudden death: no goodbye.
+    void Kill();
+
+private:
+    pid_t m_pid = -1;
+    int m_stdin = -1;
+    bool m_ready = false;
+};
+
+// The current sources of FINDER, as url -> name.
+std::map<std::string, std::string> Sources(NDIlib_find_instance_t finder);
+
+// Waits (through find_wait_for_sources) until DONE holds for the current sources or TIMEOUT passes.
+bool WaitForSources(NDIlib_find_instance_t finder,
+                    const std::function<bool(const std::map<std::string, std::string>&)>& done,
+                    std::chrono::milliseconds timeout);
+
+// Only the sources whose url starts with PREFIX.
+std::map<std::string, std::string> WithPrefix(const std::map<std::string, std::string>& all, const std::string& prefix);
+
+// A VISCA-over-IP client bound to LOCAL_ADDRESS on an ephemeral port (start the
+// simulator with --reply-port 0 so that replies come back to it).
+class ViscaClient {
+public:
+    explicit ViscaClient(const std::string& localAddress);
+    ~ViscaClient();
+    // Sends inquiry MESSAGE (e.g. "81 09 06 12 FF") to CAMERA:52381 and returns the reply's VISCA message.
+    std::optional<std::vector<uint8_t>> Inquire(const std::string& camera, const std::string& message);
+    // Four nibbles of REPLY from byte FIRST on.
+    static int Nibbles(const std::vector<uint8_t>& reply, size_t first);
+
+private:
+    int m_fd = -1;
+    uint32_t m_sequence = 0;
+};
+
+// A network namespace joined to this one by a veth pair: this side HOST_ADDRESS,
+// the other side PEER_ADDRESS, both /24. Removed on destruction.
+class Netns {
+public:
+    Netns(const std::string& name, const std::string& hostAddress, const std::string& peerAddress);
+    ~Netns();
+    bool Ok() const { return m_ok; }
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::string m_name;
+    std::string m_hostIf;
+    bool m_ok = false;
+};
+
+// Captures video frames from URL until COUNT have arrived or TIMEOUT passes;
+// calls SEE for each (the frame is freed afterwards).
+int CaptureFrames(const std::string& url, NDIlib_recv_bandwidth_e bandwidth, NDIlib_recv_color_format_e format,
+                  int count, std::chrono::milliseconds timeout,
+                  const std::function<void(const NDIlib_video_frame_v2_t&)>& see);
+
+} // namespace ndi_test
