@@ -8,10 +8,13 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -125,7 +128,12 @@ public:
             Connect(&settings.source_to_connect_to);
     }
 
-    ~Receiver() { Disconnect(); }
+    ~Receiver()
+    {
+        Disconnect();
+        for (auto [base, size] : m_retired)
+            munmap(base, size);
+    }
 
     void Connect(const NDIlib_source_t* source)
     {
@@ -162,6 +170,11 @@ public:
                 Drop();
                 continue;
             }
+            if (header.flags & ndiwire::kFrameInSharedMemory) {
+                if (!video || !TakeSharedFrame(header, *video))
+                    continue; // not wanted, or already rewritten: wait for the next one
+                return NDIlib_frame_type_video;
+            }
             if (!video) {
                 Recycle(frame);
                 continue;
@@ -175,6 +188,15 @@ public:
     {
         if (!video || !video->p_data)
             return;
+        if (m_segment) {
+            auto* base = reinterpret_cast<uint8_t*>(m_segment);
+            if (video->p_data >= base + m_segment->dataOffset && video->p_data < base + m_segmentSize) {
+                const size_t slot = (size_t)(video->p_data - base - m_segment->dataOffset) / m_segment->slotBytes;
+                if (slot < ndiwire::kSegmentSlots)
+                    m_segment->slots[slot].holders.fetch_and(~m_holderMask);
+                return;
+            }
+        }
         std::lock_guard<std::mutex> lock(m_bufferMutex);
         for (auto it = m_lent.begin(); it != m_lent.end(); ++it) {
             if ((*it)->data.get() == video->p_data) {
@@ -218,12 +240,75 @@ private:
         hello.bandwidth = m_bandwidth;
         hello.colorFormat = m_colorFormat;
         strncpy(hello.name, m_name.c_str(), sizeof hello.name - 1);
-        if (!SendAll(fd, &hello, sizeof hello)) {
+        hello.flags = SharedMemoryAllowed() ? ndiwire::kHelloSharedMemory : 0;
+        if (!SendAll(fd, &hello, sizeof hello) || (hello.flags && !TakeOffer(fd))) {
             close(fd);
             return false;
         }
         m_fd = fd;
         return true;
+    }
+
+    // TAVLIN_NDI_TRANSPORT=tcp keeps every frame on the connection.
+    static bool SharedMemoryAllowed()
+    {
+        const char* transport = getenv("TAVLIN_NDI_TRANSPORT");
+        return !transport || strcmp(transport, "tcp") != 0;
+    }
+
+    // Reads the source's offer of its frame segment and maps it when this
+    // machine can; answers either way. False when the connection failed.
+    bool TakeOffer(int fd)
+    {
+        ndiwire::ShmOffer offer;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+        if (!ReadFully(fd, &offer, sizeof offer, deadline) || offer.magic != ndiwire::kOfferMagic)
+            return false;
+        ndiwire::ShmAnswer answer;
+        answer.accepted = offer.pid > 0 && offer.holderBit < ndiwire::kMaxHolders && MapSegment(offer);
+        return SendAll(fd, &answer, sizeof answer);
+    }
+
+    bool MapSegment(const ndiwire::ShmOffer& offer)
+    {
+        if (offer.size < sizeof(ndiwire::SegmentHeader) || offer.size > ((uint64_t)1 << 36))
+            return false;
+        const std::string path = "/proc/" + std::to_string(offer.pid) + "/fd/" + std::to_string(offer.fd);
+        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat info;
+        void* base = MAP_FAILED;
+        if (fstat(fd, &info) == 0 && (uint64_t)info.st_size == offer.size)
+            base = mmap(nullptr, offer.size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        if (base == MAP_FAILED)
+            return false;
+        auto* header = static_cast<ndiwire::SegmentHeader*>(base);
+        const uint64_t slots = ndiwire::kSegmentSlots;
+        if (header->magic != ndiwire::kSegmentMagic || header->token != offer.token ||
+            header->dataOffset < sizeof(ndiwire::SegmentHeader) || header->slotBytes == 0 ||
+            header->dataOffset > offer.size || (offer.size - header->dataOffset) / slots < header->slotBytes) {
+            munmap(base, offer.size);
+            return false;
+        }
+        m_segment = header;
+        m_segmentSize = offer.size;
+        m_holderMask = 1u << offer.holderBit;
+        return true;
+    }
+
+    // Lets go of every slot. The mapping itself stays until the receiver is
+    // destroyed, since the caller may still hold frames that point into it.
+    void Unmap()
+    {
+        if (!m_segment)
+            return;
+        for (auto& slot : m_segment->slots)
+            slot.holders.fetch_and(~m_holderMask);
+        m_retired.emplace_back(m_segment, m_segmentSize);
+        m_segment = nullptr;
+        m_segmentSize = 0;
     }
 
     // Closes the connection after a failure; the next capture connects again.
@@ -233,6 +318,7 @@ private:
         if (m_fd >= 0)
             close(m_fd);
         m_fd = -1;
+        Unmap();
     }
 
     void Disconnect()
@@ -247,17 +333,49 @@ private:
         const auto deadline = Clock::now() + std::chrono::milliseconds(kFrameCompletionMs);
         if (!ReadFully(m_fd, &header, sizeof header, deadline))
             return false;
+        const bool shared = header.flags & ndiwire::kFrameInSharedMemory;
         if (header.magic != ndiwire::kFrameMagic || header.width == 0 || header.height == 0 ||
             header.width > (uint32_t)ndiwire::kMaxFrameSide || header.height > (uint32_t)ndiwire::kMaxFrameSide ||
             header.stride < header.width * 4 || header.stride > header.width * 4 + 64 ||
-            header.payloadBytes != (uint64_t)header.stride * header.height ||
+            header.payloadBytes != (shared ? 0 : (uint64_t)header.stride * header.height) ||
             !ndiwire::IsFourBytePixelFormat(header.fourcc))
             return false;
+        if (shared)
+            return m_segment && header.slot < ndiwire::kSegmentSlots &&
+                   (uint64_t)header.stride * header.height <= m_segment->slotBytes;
         frame = Borrow(header.payloadBytes);
         if (!ReadFully(m_fd, frame->data.get(), header.payloadBytes, deadline)) {
             Recycle(frame);
             return false;
         }
+        return true;
+    }
+
+    // Marks the slot of a shared frame as held and lends its pixels; false when
+    // the source has begun to rewrite the slot since it announced it.
+    bool TakeSharedFrame(const ndiwire::FrameHeader& h, NDIlib_video_frame_v2_t& video)
+    {
+        ndiwire::SegmentSlot& slot = m_segment->slots[h.slot];
+        slot.holders.fetch_or(m_holderMask);
+        if (slot.sequence.load() != h.sequence) {
+            slot.holders.fetch_and(~m_holderMask);
+            return false;
+        }
+        uint8_t* pixels =
+            reinterpret_cast<uint8_t*>(m_segment) + m_segment->dataOffset + (size_t)h.slot * m_segment->slotBytes;
+        const bool wantBGR =
+            m_colorFormat == NDIlib_recv_color_format_BGRX_BGRA || m_colorFormat == NDIlib_recv_color_format_UYVY_BGRA;
+        const bool isRGB = h.fourcc == NDIlib_FourCC_type_RGBX || h.fourcc == NDIlib_FourCC_type_RGBA;
+        if (wantBGR == isRGB) {
+            // Other receivers share these pixels: convert a copy.
+            Buffer* copy = Borrow((size_t)h.stride * h.height);
+            memcpy(copy->data.get(), pixels, (size_t)h.stride * h.height);
+            slot.holders.fetch_and(~m_holderMask);
+            Deliver(h, copy, video);
+            return true;
+        }
+        Deliver(h, nullptr, video);
+        video.p_data = pixels;
         return true;
     }
 
@@ -267,7 +385,7 @@ private:
         const bool wantBGR =
             m_colorFormat == NDIlib_recv_color_format_BGRX_BGRA || m_colorFormat == NDIlib_recv_color_format_UYVY_BGRA;
         const bool isRGB = fourcc == NDIlib_FourCC_type_RGBX || fourcc == NDIlib_FourCC_type_RGBA;
-        if (wantBGR == isRGB) {
+        if (frame && wantBGR == isRGB) {
             // Swap red and blue in place.
             for (uint32_t y = 0; y < h.height; y++) {
                 uint8_t* p = frame->data.get() + (size_t)y * h.stride;
@@ -286,7 +404,7 @@ private:
         video.picture_aspect_ratio = (float)h.width / (float)h.height;
         video.frame_format_type = NDIlib_frame_format_type_progressive;
         video.timecode = h.timecode;
-        video.p_data = frame->data.get();
+        video.p_data = frame ? frame->data.get() : nullptr;
         video.line_stride_in_bytes = (int)h.stride;
         video.p_metadata = nullptr;
         video.timestamp = h.timestamp;
@@ -337,6 +455,12 @@ private:
     bool m_hasSource = false;
     sockaddr_in m_address{};
     Clock::time_point m_nextAttempt;
+
+    // The source's frame segment while it is mapped, with this receiver's holder bit.
+    ndiwire::SegmentHeader* m_segment = nullptr;
+    size_t m_segmentSize = 0;
+    uint32_t m_holderMask = 0;
+    std::vector<std::pair<void*, size_t>> m_retired; // mappings of earlier connections
 
     std::mutex m_bufferMutex;
     std::vector<std::unique_ptr<Buffer>> m_lent;  // frames the caller holds

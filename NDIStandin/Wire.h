@@ -15,11 +15,19 @@
 // bytes of pixels) at its frame rate, skipping frames the receiver is too slow
 // to take. The receiver may send PtzRequest records at any time. All integers
 // are little-endian.
+//
+// Shared memory: a receiver on the same machine says so in its Hello
+// (kHelloSharedMemory). The source answers with a ShmOffer naming its frame
+// segment (a memfd, opened through /proc/PID/fd/FD); the receiver maps it and
+// answers with a ShmAnswer. Accepted, frames are announced by a FrameHeader
+// alone (kFrameInSharedMemory): the pixels stay in the segment's slot, which
+// the receiver marks with its holder bit while it uses them.
 #pragma once
 
 #include <netinet/in.h>
 #include <stdint.h>
 
+#include <atomic>
 #include <string>
 
 namespace ndiwire {
@@ -32,15 +40,23 @@ constexpr size_t kMaxDatagram = 1024;
 constexpr size_t kMaxNameLength = 255;
 constexpr int kMaxFrameSide = 8192;
 
-constexpr uint32_t kHelloMagic = 0x31485654; // "TVH1"
-constexpr uint32_t kFrameMagic = 0x31465654; // "TVF1"
-constexpr uint32_t kPtzMagic = 0x31505654;   // "TVP1"
+constexpr uint32_t kHelloMagic = 0x31485654;              // "TVH1"
+constexpr uint32_t kFrameMagic = 0x31465654;              // "TVF1"
+constexpr uint32_t kPtzMagic = 0x31505654;                // "TVP1"
+constexpr uint32_t kOfferMagic = 0x314F5654;              // "TVO1"
+constexpr uint32_t kAnswerMagic = 0x31415654;             // "TVA1"
+constexpr uint64_t kSegmentMagic = 0x314D485349444E54ULL; // "TNDISHM1"
+
+constexpr uint32_t kHelloSharedMemory = 1;   // Hello.flags: the receiver can map the source's segment
+constexpr uint32_t kFrameInSharedMemory = 1; // FrameHeader.flags: the pixels are in slot FrameHeader.slot
+constexpr uint32_t kSegmentSlots = 8;        // slots 0-3 full size, 4-7 the smaller stream
+constexpr uint32_t kMaxHolders = 16;         // receivers per source that map its segment
 
 struct Hello {
     uint32_t magic = kHelloMagic;
     int32_t bandwidth = 100; // as in the receiver settings: 100 highest, 0 lowest, 10 audio only, -10 metadata only
     int32_t colorFormat = 2; // as in the receiver settings
-    uint32_t reserved = 0;
+    uint32_t flags = 0;      // kHelloSharedMemory
     char name[64] = {};
 };
 static_assert(sizeof(Hello) == 80, "Hello layout");
@@ -56,8 +72,42 @@ struct FrameHeader {
     uint32_t payloadBytes = 0; // stride x height
     int64_t timecode = 0;      // 100 ns units
     int64_t timestamp = 0;     // 100 ns units since the epoch
+    uint32_t flags = 0;        // kFrameInSharedMemory: no pixels follow
+    uint32_t slot = 0;         // with kFrameInSharedMemory: the segment's slot
+    uint64_t sequence = 0;     // with kFrameInSharedMemory: the slot's sequence number
 };
-static_assert(sizeof(FrameHeader) == 48, "FrameHeader layout");
+static_assert(sizeof(FrameHeader) == 64, "FrameHeader layout");
+
+struct ShmOffer {
+    uint32_t magic = kOfferMagic;
+    int32_t pid = 0;        // the source's process
+    int32_t fd = -1;        // its descriptor of the segment
+    uint32_t holderBit = 0; // this receiver's bit in the slots' holder masks
+    uint64_t token = 0;     // equals the segment's token
+    uint64_t size = 0;      // bytes of the segment
+};
+static_assert(sizeof(ShmOffer) == 32, "ShmOffer layout");
+
+struct ShmAnswer {
+    uint32_t magic = kAnswerMagic;
+    uint32_t accepted = 0;
+};
+
+// The start of a frame segment. Slot I's pixels are at dataOffset + I x slotBytes.
+struct SegmentSlot {
+    std::atomic<uint64_t> sequence; // 0 while the source rewrites the slot
+    std::atomic<uint32_t> holders;  // one bit per receiver that uses the pixels
+    uint32_t reserved;
+};
+struct SegmentHeader {
+    uint64_t magic;
+    uint64_t token;
+    uint64_t slotBytes;
+    uint64_t dataOffset;
+    SegmentSlot slots[kSegmentSlots];
+};
+static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<uint32_t>::is_always_lock_free,
+              "the segment's atomics must work between processes");
 
 enum PtzOperation : uint32_t {
     kPtzPanTiltSpeed = 1, // a = pan, b = tilt, -1 to 1

@@ -12,6 +12,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <list>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -47,11 +49,15 @@ bool SamePose(const CameraPose& a, const CameraPose& b)
     return a.pan == b.pan && a.tilt == b.tilt && a.zoom == b.zoom && a.sharpness == b.sharpness;
 }
 
-// One rendered picture, shared by every connection that sends it.
+// One rendered picture, shared by every connection that sends it. Its pixels
+// are a slot of the shared segment, or its own memory without one.
 struct Frame {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;
+    uint8_t* data = nullptr;
+    size_t bytes = 0;
+    int slot = -1;
+    std::vector<uint8_t> heap;
     bool hasView = false; // pixels hold the view of viewPose
     CameraPose viewPose;
     ndiwire::FrameHeader header;
@@ -69,6 +75,8 @@ struct Connection {
     int fd = -1;
     bool small = false;
     bool video = true;
+    bool shared = false; // maps the segment, with the holder bit below
+    uint32_t holderBit = 0;
     uint64_t sentSeq = 0;
     std::atomic<bool> done{false};
     bool ready = false; // hello read, sender running (under the side's mutex)
@@ -128,6 +136,7 @@ public:
             return Fail("cannot announce from " + m_options.address + ": " + strerror(errno));
         if (pipe2(m_wake, O_CLOEXEC) != 0)
             return Fail("pipe");
+        CreateSegment();
 
         Announce(ndiwire::FormatAnnounce(m_name, m_url));
         m_service = std::thread([this] { Serve(); });
@@ -140,6 +149,56 @@ private:
     {
         fprintf(stderr, "camsim video %s: %s\n", m_options.address.c_str(), why.c_str());
         return false;
+    }
+
+    // The shared frame segment for receivers on this machine; without it every
+    // receiver gets its frames over its connection.
+    void CreateSegment()
+    {
+        const size_t fullBytes = (size_t)m_full.width * m_full.height * 4;
+        const size_t offset = (sizeof(ndiwire::SegmentHeader) + 4095) & ~(size_t)4095;
+        const size_t size = offset + fullBytes * ndiwire::kSegmentSlots;
+        const int fd = memfd_create("tavlin-ndi-frames", MFD_CLOEXEC);
+        if (fd < 0)
+            return;
+        void* base = MAP_FAILED;
+        if (ftruncate(fd, (off_t)size) == 0)
+            base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (base == MAP_FAILED) {
+            close(fd);
+            return;
+        }
+        auto* header = new (base) ndiwire::SegmentHeader();
+        header->magic = ndiwire::kSegmentMagic;
+        std::random_device random;
+        header->token = random() | (uint64_t)random() << 32;
+        header->slotBytes = fullBytes;
+        header->dataOffset = offset;
+        for (auto& slot : header->slots) {
+            slot.sequence.store(0);
+            slot.holders.store(0);
+        }
+        m_segmentFd = fd;
+        m_segmentSize = size;
+        m_segment = header;
+        for (int i = 0; i < (int)ndiwire::kSegmentSlots; i++) {
+            Stream& stream = i < (int)kFramesPerStream ? m_full : m_small;
+            auto frame = std::make_shared<Frame>();
+            frame->width = stream.width;
+            frame->height = stream.height;
+            frame->bytes = (size_t)stream.width * stream.height * 4;
+            frame->slot = i;
+            frame->data = static_cast<uint8_t*>(base) + offset + (size_t)i * fullBytes;
+            stream.pool.push_back(frame);
+        }
+    }
+
+    // Takes slot I back for rewriting; false while a receiver still uses its pixels.
+    bool ReclaimSlot(int i)
+    {
+        ndiwire::SegmentSlot& slot = m_segment->slots[i];
+        slot.sequence.store(0);          // a receiver that marks the slot from now on lets go again
+        return slot.holders.load() == 0; // one that marked it before keeps it
     }
 
     void Stop()
@@ -174,6 +233,10 @@ private:
             if (fd >= 0)
                 close(fd);
         }
+        if (m_segment)
+            munmap(m_segment, m_segmentSize);
+        if (m_segmentFd >= 0)
+            close(m_segmentFd);
     }
 
     void Announce(const std::string& text)
@@ -254,6 +317,14 @@ private:
             c.sender.join();
         close(c.fd);
         c.fd = -1;
+        if (c.shared) {
+            // Whatever the receiver still held is free again.
+            for (auto& slot : m_segment->slots)
+                slot.holders.fetch_and(~(1u << c.holderBit));
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_holderBits &= ~(1u << c.holderBit);
+            c.shared = false;
+        }
     }
 
     // The connection's requests: its hello first, then PTZ requests until it closes.
@@ -263,6 +334,10 @@ private:
         timeval limit{kHelloTimeoutMs / 1000, (kHelloTimeoutMs % 1000) * 1000};
         setsockopt(c->fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         if (!ReadAll(c->fd, &hello, sizeof hello) || hello.magic != ndiwire::kHelloMagic) {
+            c->done = true;
+            return;
+        }
+        if ((hello.flags & ndiwire::kHelloSharedMemory) && !OfferSegment(*c)) {
             c->done = true;
             return;
         }
@@ -288,6 +363,47 @@ private:
         }
         c->done = true;
         m_frameReady.notify_all();
+    }
+
+    // Offers the segment to a receiver on this machine (an offer without a
+    // process when there is none); false when the connection failed.
+    bool OfferSegment(Connection& c)
+    {
+        ndiwire::ShmOffer offer;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (uint32_t bit = 0; m_segment && bit < ndiwire::kMaxHolders && offer.pid == 0; bit++) {
+                if (!(m_holderBits & (1u << bit))) {
+                    m_holderBits |= 1u << bit;
+                    offer.pid = getpid();
+                    offer.fd = m_segmentFd;
+                    offer.holderBit = bit;
+                    offer.token = m_segment->token;
+                    offer.size = m_segmentSize;
+                }
+            }
+        }
+        ndiwire::ShmAnswer answer;
+        if (send(c.fd, &offer, sizeof offer, MSG_NOSIGNAL) != (ssize_t)sizeof offer ||
+            !ReadAll(c.fd, &answer, sizeof answer) || answer.magic != ndiwire::kAnswerMagic) {
+            ReleaseBit(offer);
+            return false;
+        }
+        if (offer.pid != 0 && answer.accepted) {
+            c.shared = true;
+            c.holderBit = offer.holderBit;
+        } else {
+            ReleaseBit(offer);
+        }
+        return true;
+    }
+
+    void ReleaseBit(const ndiwire::ShmOffer& offer)
+    {
+        if (offer.pid == 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_holderBits &= ~(1u << offer.holderBit);
     }
 
     static bool ReadAll(int fd, void* data, size_t length)
@@ -346,7 +462,13 @@ private:
             }
             if (!frame)
                 continue;
-            iovec parts[2] = {{&frame->header, sizeof frame->header}, {frame->pixels.data(), frame->pixels.size()}};
+            ndiwire::FrameHeader header = frame->header;
+            iovec parts[2] = {{&header, sizeof header}, {frame->data, frame->bytes}};
+            if (c->shared && frame->slot >= 0) {
+                header.flags = ndiwire::kFrameInSharedMemory;
+                header.payloadBytes = 0;
+                parts[1].iov_len = 0;
+            }
             if (!SendAll(c->fd, parts))
                 break;
         }
@@ -356,7 +478,7 @@ private:
     static bool SendAll(int fd, iovec (&parts)[2])
     {
         iovec* iov = parts;
-        int count = 2;
+        int count = parts[1].iov_len ? 2 : 1;
         while (count > 0) {
             msghdr message{};
             message.msg_iov = iov;
@@ -423,34 +545,36 @@ private:
         }
     }
 
-    // Renders the frame of STREAM's size into a pool frame that no connection is sending.
+    // Renders the frame of STREAM's size into a pool frame that nobody is sending or using.
     std::shared_ptr<Frame> Make(Stream& stream, const CameraPose& pose, int64_t nowMicros, uint64_t frameNumber)
     {
         std::shared_ptr<Frame> frame;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             for (auto& f : stream.pool) {
-                if (f.use_count() == 1 && f != stream.latest) {
+                if (f.use_count() == 1 && f != stream.latest && (f->slot < 0 || ReclaimSlot(f->slot))) {
                     frame = f;
                     break;
                 }
             }
-            if (!frame && stream.pool.size() < kFramesPerStream) {
+            if (!frame && !m_segment && stream.pool.size() < kFramesPerStream) {
                 frame = std::make_shared<Frame>();
                 frame->width = stream.width;
                 frame->height = stream.height;
-                frame->pixels.resize((size_t)stream.width * stream.height * 4);
+                frame->heap.resize((size_t)stream.width * stream.height * 4);
+                frame->data = frame->heap.data();
+                frame->bytes = frame->heap.size();
                 stream.pool.push_back(frame);
             }
         }
         if (!frame)
-            return nullptr; // every frame is still being sent: skip this one
+            return nullptr; // every frame is still in use: skip this one
         if (!frame->hasView || !SamePose(frame->viewPose, pose)) {
-            RenderView(frame->pixels.data(), frame->width, frame->height, pose);
+            RenderView(frame->data, frame->width, frame->height, pose);
             frame->viewPose = pose;
             frame->hasView = true;
         }
-        DrawCaptions(frame->pixels.data(), frame->width, frame->height, m_name, nowMicros, frameNumber, pose);
+        DrawCaptions(frame->data, frame->width, frame->height, m_name, nowMicros, frameNumber, pose);
         ndiwire::FrameHeader& h = frame->header;
         h = ndiwire::FrameHeader();
         h.width = (uint32_t)frame->width;
@@ -459,9 +583,14 @@ private:
         h.fourcc = NDIlib_FourCC_type_RGBX;
         h.frameRateN = (uint32_t)m_options.fps;
         h.frameRateD = 1;
-        h.payloadBytes = (uint32_t)frame->pixels.size();
+        h.payloadBytes = (uint32_t)frame->bytes;
         h.timecode = nowMicros * 10;
         h.timestamp = nowMicros * 10;
+        if (frame->slot >= 0) {
+            h.slot = (uint32_t)frame->slot;
+            h.sequence = ++m_slotSequence;
+            m_segment->slots[frame->slot].sequence.store(h.sequence);
+        }
         return frame;
     }
 
@@ -485,6 +614,13 @@ private:
     Stream m_full;
     Stream m_small;
     uint64_t m_sequence = 0;
+
+    // The shared frame segment, or null.
+    ndiwire::SegmentHeader* m_segment = nullptr;
+    int m_segmentFd = -1;
+    size_t m_segmentSize = 0;
+    uint32_t m_holderBits = 0;   // under m_mutex
+    uint64_t m_slotSequence = 0; // renderer thread only
 };
 
 } // namespace

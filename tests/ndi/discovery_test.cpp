@@ -101,12 +101,15 @@ TEST_F(FinderTest, FindsAndReceivesACameraInAnotherNetworkNamespace)
         m_finder, [](const auto& all) { return WithPrefix(all, "10.61.60.2:").count("10.61.60.2:5961") == 1; }, 2s));
     EXPECT_EQ(Sources(m_finder)["10.61.60.2:5961"], "REMOTE");
 
+    // Frames cross the network as from another machine.
+    setenv("TAVLIN_NDI_TRANSPORT", "tcp", 1);
     int width = 0, height = 0;
     const int frames = CaptureFrames("10.61.60.2:5961", NDIlib_recv_bandwidth_highest,
                                      NDIlib_recv_color_format_RGBX_RGBA, 3, 5s, [&](const NDIlib_video_frame_v2_t& f) {
                                          width = f.xres;
                                          height = f.yres;
                                      });
+    unsetenv("TAVLIN_NDI_TRANSPORT");
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 180);

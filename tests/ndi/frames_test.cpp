@@ -11,7 +11,8 @@ namespace {
 
 struct StreamCase {
     const char* name;
-    const char* address; // each case its own camera: 127.0.60.21 to 127.0.60.25
+    const char* transport; // TAVLIN_NDI_TRANSPORT: "tcp", or "shm" (shared memory on this machine)
+    const char* address;   // each case its own camera: 127.0.60.21 to 127.0.60.25
     std::vector<std::string> options;
     NDIlib_recv_bandwidth_e bandwidth;
     NDIlib_recv_color_format_e format;
@@ -24,6 +25,7 @@ class Stream : public ::testing::TestWithParam<StreamCase> {};
 TEST_P(Stream, DeliversProgressiveFramesOfTheRightSizeAtTheStreamRate)
 {
     const StreamCase& c = GetParam();
+    setenv("TAVLIN_NDI_TRANSPORT", c.transport, 1);
     std::vector<std::string> args = {"--ip", std::string(c.address) + ",name=FRAMES"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     Camsim camera(args);
@@ -63,10 +65,12 @@ TEST_P(Stream, DeliversProgressiveFramesOfTheRightSizeAtTheStreamRate)
     std::sort(gaps.begin(), gaps.end());
     const double period = 1e7 / c.fps;
     EXPECT_NEAR((double)gaps[gaps.size() / 2], period, period * 0.2);
+    unsetenv("TAVLIN_NDI_TRANSPORT");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Stream,
                          ::testing::Values(StreamCase{"Default",
+                                                      "shm",
                                                       "127.0.60.21",
                                                       {},
                                                       NDIlib_recv_bandwidth_highest,
@@ -75,7 +79,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stream,
                                                       720,
                                                       30,
                                                       NDIlib_FourCC_type_RGBX},
+                                           StreamCase{"DefaultOverTcp",
+                                                      "tcp",
+                                                      "127.0.60.27",
+                                                      {},
+                                                      NDIlib_recv_bandwidth_highest,
+                                                      NDIlib_recv_color_format_RGBX_RGBA,
+                                                      1280,
+                                                      720,
+                                                      30,
+                                                      NDIlib_FourCC_type_RGBX},
                                            StreamCase{"LowestBandwidth",
+                                                      "shm",
                                                       "127.0.60.22",
                                                       {},
                                                       NDIlib_recv_bandwidth_lowest,
@@ -84,7 +99,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stream,
                                                       360,
                                                       30,
                                                       NDIlib_FourCC_type_RGBX},
+                                           StreamCase{"LowestBandwidthOverTcp",
+                                                      "tcp",
+                                                      "127.0.60.28",
+                                                      {},
+                                                      NDIlib_recv_bandwidth_lowest,
+                                                      NDIlib_recv_color_format_RGBX_RGBA,
+                                                      640,
+                                                      360,
+                                                      30,
+                                                      NDIlib_FourCC_type_RGBX},
                                            StreamCase{"SizeAndRateByOption",
+                                                      "shm",
                                                       "127.0.60.23",
                                                       {"--width", "800", "--height", "600", "--fps", "15"},
                                                       NDIlib_recv_bandwidth_highest,
@@ -94,7 +120,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stream,
                                                       15,
                                                       NDIlib_FourCC_type_RGBX},
                                            StreamCase{"BGRXOnRequest",
+                                                      "shm",
                                                       "127.0.60.24",
+                                                      {"--width", "320", "--height", "240"},
+                                                      NDIlib_recv_bandwidth_highest,
+                                                      NDIlib_recv_color_format_BGRX_BGRA,
+                                                      320,
+                                                      240,
+                                                      30,
+                                                      NDIlib_FourCC_type_BGRX},
+                                           StreamCase{"BGRXOverTcp",
+                                                      "tcp",
+                                                      "127.0.60.29",
                                                       {"--width", "320", "--height", "240"},
                                                       NDIlib_recv_bandwidth_highest,
                                                       NDIlib_recv_color_format_BGRX_BGRA,
