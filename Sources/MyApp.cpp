@@ -179,7 +179,11 @@ void MyApp::OnRestart(wxCommandEvent& event)
 void MyApp::OnFoundNDISource(wxCommandEvent& event)
 {
     wxMutexLocker lock(m_mutex);
-    if (!m_pDetectThread || !m_pLayout)
+    // The frame clears g_pLayout2 when it is destroyed; m_pLayout is kept until OnExit.
+    if (!m_pDetectThread || !m_pLayout || g_pLayout2.load() != m_pLayout)
+        return;
+    // An event that a stopped thread left in the queue names a slot of a thread that is gone.
+    if (event.GetExtraLong() != m_pDetectThread->GetSerial())
         return;
     MyCameraSource* slot = m_pDetectThread->GetSource(event.GetInt());
     if (slot && !slot->m_strName.empty() && !slot->m_strIPAddress.empty() && !slot->m_strURL.empty())

@@ -153,5 +153,8 @@ private:
     int m_nSerialFd = 0;
     int m_nSerialOpenCount = 0;
 
+    // Set while a refused check mark is taken back.
+    bool m_bUncheckingRefused = false;
+
     wxDECLARE_EVENT_TABLE();
 };

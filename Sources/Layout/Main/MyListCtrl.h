@@ -1,11 +1,45 @@
-// The report lists of the main frame's left side: the camera list and the
-// source-information list. Their rows, check boxes and menus come with the
-// camera list; for now this is a plain report list.
+// The report lists of the main frame's left side. The camera list (with check
+// boxes) shows one row per known camera: "ADDRESS", "NAME" and "CLASS/ID"; a
+// right click offers a menu that gives a camera its class and ID digits or
+// deletes it. The source-information list shows the selected camera's details
+// and offers no menu.
 #pragma once
 
 #include <wx/listctrl.h>
 
+class wxMenu;
+
 class MyListCtrl : public wxListCtrl {
 public:
+    // Ids of the right-click menu. Class items: 1 to 6 and 8 to 14 (the class
+    // digit); ID items: ID_MENU_ID_BASE + 1 to + 15 (the ID digit + 20).
+    enum {
+        ID_MENU_CLASS_FIRST = 1,
+        ID_MENU_CLASS_LAST = 14,
+        ID_MENU_CLASS_SKIPPED = 7,
+        ID_MENU_ID_BASE = 20,
+        ID_MENU_ID_FIRST = 21,
+        ID_MENU_ID_LAST = 35,
+        ID_MENU_DELETE = 100
+    };
+    enum { COLUMN_ADDRESS = 0, COLUMN_NAME = 1, COLUMN_CLASS_ID = 2 };
+
     MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    // Appends a row for SOURCE (a MyCameraSource); a NUMBER of 0 or more is shown in the CLASS/ID column.
+    void AddSource(void* source, int number);
+
+    // The right-click menu for ROW (stored as the menu's client data). The caller owns it.
+    wxMenu* CreateCameraMenu(long row);
+
+    void OnListRightClicked(wxListEvent& event);
+    void OnMenuSelected(wxCommandEvent& event);
+
+private:
+    // Queues a camera-list event to the parent window.
+    void QueueToParent(wxEventType type, int row, const wxString& text);
+
+    wxWindow* m_pParent;
+    // Rows added so far; a new row goes to this position, or to the end when the list is shorter.
+    long m_nAddedCount = 0;
 };
