@@ -55,4 +55,7 @@ for _ in $(seq 50); do
 done
 echo "run-demo: simulated cameras at ${cameras[*]} (VISCA port 52381, video :5961)"
 
-NDI_RUNTIME_DIR_V4="$PWD/build/ndi-standin" build/bin/tavlin-manager "$@" 3>&-
+# The cameras hold port 52381 on their own loopback addresses, so the station
+# takes its VISCA replies on 127.0.0.1 rather than on all interfaces.
+TAVLIN_VISCA_BIND=${TAVLIN_VISCA_BIND:-127.0.0.1} NDI_RUNTIME_DIR_V4="$PWD/build/ndi-standin" \
+  build/bin/tavlin-manager "$@" 3>&-
