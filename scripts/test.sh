@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the normal build under CTest (with a virtual
 # display for the window tests), the sanitizer build of the GUI-free parts,
-# a bounded fuzzing run and the formatting check. Exits non-zero on any failure.
+# the ThreadSanitizer build of the discovery tests, a bounded fuzzing run and
+# the formatting check. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -36,6 +37,15 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTAVLIN_SANITIZE=ON -DTAVLIN_
 cmake --build build-asan -j"$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest -j"$JOBS" --output-on-failure --timeout 300 -L sanitize) || status=1
+
+step "ThreadSanitizer build (NDI discovery and the camera list)"
+# Only the discovery test program and what it needs. _GLIBCXX_ASSERTIONS makes
+# the compiler instantiate std::basic_string in our own code, so that races on
+# the strings handed between threads are instrumented too.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_TSAN=ON -DTAVLIN_BUILD_GUI=ON \
+  -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS >/dev/null
+cmake --build build-tsan -j"$JOBS" --target discovery-tests
+(cd build-tsan && ctest -j"$JOBS" --output-on-failure --timeout 300 -L tsan) || status=1
 
 step "fuzzing (bounded)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_FUZZ=ON \

@@ -1,7 +1,7 @@
 // Discovery to the camera list: simulated cameras appear once each, repeats and
 // the sixteen-camera limit are logged, long lists stay within the thread's
 // slots, stop and restart end the old thread first.
-// Addresses: 127.0.80.1 to 127.0.80.6, .21 to .37 and .101 to .141.
+// Addresses: 127.0.80.1 to 127.0.80.9, .21 to .37, .101 to .141 and .250 (DiscoveryWaker).
 #include "DiscoveryHarness.h"
 
 #include "Layout/Main/MyListCtrl.h"
@@ -238,6 +238,38 @@ TEST_F(Discovery, RefreshEmptiesBothListsAndDiscoveryFillsThemAgain)
         EXPECT_EQ(RowsOf(c.Url()), 1) << c.name;
     EXPECT_EQ(Count(err.Text(), "###################### Restart the detection thread.\n"), 1);
     EXPECT_EQ(StartsAndExits(Log()), "SES");
+}
+
+// 127.0.80.7 to 127.0.80.9 and the waker's 127.0.80.250: the GUI thread falls
+// behind while passes follow each other, so found-source events are handled
+// while the thread rewrites the slots they name. Every row must still pair a
+// camera's address with its own name.
+TEST_F(Discovery, SlotsRewrittenWhileEventsArePending)
+{
+    if (!g_isolatedNetwork)
+        GTEST_SKIP() << "needs a network of its own (the waker's source would reach other programs)";
+    Cameras cameras(Cameras::Range(7, 3, "BUSY "));
+    ASSERT_TRUE(cameras.Ready());
+    StartWithRuntime();
+    ASSERT_TRUE(WaitListed(cameras)) << Log();
+    {
+        DiscoveryWaker waker; // a change every 50 ms: passes back to back
+        for (int i = 0; i < 6; i++) {
+            wxMilliSleep(250 + 70 * i); // the GUI thread is busy; events pile up
+            RunLoopFor(150);
+        }
+    }
+    EXPECT_EQ(Count(Log(), "Source information seems wrong."), 0);
+    for (long row = 0; row < List()->GetItemCount(); row++) {
+        const std::string address = Cell(row, MyListCtrl::COLUMN_ADDRESS);
+        const std::string name = Cell(row, MyListCtrl::COLUMN_NAME);
+        EXPECT_EQ(RowsOf(address), 1) << address;
+        if (address == "127.0.80.250:5961")
+            EXPECT_EQ(name.rfind("WAKE ", 0), 0u) << name;
+        else
+            EXPECT_EQ("BUSY " + address.substr(std::string("127.0.80.").size(), 1), name) << address;
+    }
+    EXPECT_EQ(List()->GetItemCount(), 4);
 }
 
 // No cameras needed: the threads' start and exit lines must alternate.
