@@ -69,13 +69,13 @@ protected:
         if (!menu->FindItem(id, &owner) || !owner)
             owner = menu.get();
         owner->SendEvent(id);
-        RunLoopFor(30); // the list's events are queued to its parent
+        wxTheApp->ProcessPendingEvents(); // the list's events are queued to its parent
     }
 
     void Check(long row, bool on)
     {
-        List()->CheckItem(row, on);
-        RunLoopFor(10);
+        List()->CheckItem(row, on); // the list reports it at once
+        wxTheApp->ProcessPendingEvents();
     }
 };
 

@@ -6,10 +6,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 int main(int argc, char** argv)
 {
+    const std::vector<char*> originalArgv(argv, argv + argc + 1); // gtest takes its options out of argv
     ::testing::InitGoogleTest(&argc, argv);
     const char* display = getenv("DISPLAY");
     if (::testing::GTEST_FLAG(list_tests) || !display || !*display)
@@ -37,6 +41,16 @@ int main(int argc, char** argv)
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     if (!wxEntryStart(wxArgc, wxArgv)) {
+        // The X server refuses a connection now and then while many programs
+        // connect at once: start afresh a few times before giving up.
+        const char* attempt = getenv("TAVLIN_DISPLAY_ATTEMPT");
+        const int attempts = attempt ? atoi(attempt) : 0;
+        if (attempts < 5) {
+            fprintf(stderr, "cannot start wxWidgets on display %s: trying again\n", display);
+            setenv("TAVLIN_DISPLAY_ATTEMPT", std::to_string(attempts + 1).c_str(), 1);
+            usleep(300 * 1000);
+            execv("/proc/self/exe", originalArgv.data());
+        }
         fprintf(stderr, "cannot start wxWidgets on display %s\n", display);
         return 1;
     }
