@@ -563,6 +563,15 @@ void Camera::SeekPose(const Pose& p, double ptRate, double zoomRate, double focu
         Seek(m_focus, p.focus, focusRate, job);
 }
 
+std::vector<Camera::TourStep> Camera::PresetSteps(const std::vector<int>& presets, double dwell) const
+{
+    std::vector<TourStep> steps;
+    for (int p : presets)
+        if (m_presets[p].set)
+            steps.push_back(TourStep{m_presets[p].pose, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7), dwell});
+    return steps;
+}
+
 void Camera::StartTour(std::vector<TourStep> steps, bool loop, uint32_t job)
 {
     m_tour = std::move(steps);
@@ -1055,13 +1064,8 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
             auto it = m_swings.find(n);
             if (it == m_swings.end() || it->second.empty())
                 return done;
-            std::vector<TourStep> steps;
-            for (int p : it->second)
-                if (m_presets[p].set)
-                    steps.push_back(
-                        TourStep{m_presets[p].pose, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7), kSwingDwell});
             // A swing runs until it is stopped; its completion comes at once.
-            StartTour(steps, true, NewJob());
+            StartTour(PresetSteps(it->second, kSwingDwell), true, NewJob());
             return done;
         }
         return syntax;
@@ -1107,12 +1111,8 @@ Result Camera::Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_
             auto it = m_groups.find(n);
             if (it == m_groups.end() || it->second.empty())
                 return done;
-            std::vector<TourStep> steps;
-            for (int p : it->second)
-                if (m_presets[p].set)
-                    steps.push_back(TourStep{m_presets[p].pose, PtRate(m_s.presetSpeed), ZoomRate(7), FocusRate(7)});
             uint32_t job = NewJob();
-            StartTour(steps, false, job);
+            StartTour(PresetSteps(it->second, 0), false, job);
             if (m_tour.empty())
                 return done;
             return running(job);

@@ -206,6 +206,8 @@ private:
     void Seek(Axis& a, double target, double rate, uint32_t job);
     void SeekPose(const Pose& p, double ptRate, double zoomRate, double focusRate, uint32_t job);
     void StartTour(std::vector<TourStep> steps, bool loop, uint32_t job);
+    // Steps that visit the stored ones of PRESETS at the preset speed.
+    std::vector<TourStep> PresetSteps(const std::vector<int>& presets, double dwell) const;
     void EndTour();
     bool NextWaypoint();
     void UpdateLimits();
