@@ -45,16 +45,18 @@ void SetMainFrame(MyLayout2* frame)
     g_pLayout2.store(frame);
 }
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(MyApp, wxApp)
     EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_NDIDetectTHREAD_FOUND_SOURCE, MyApp::OnFoundNDISource)
-        EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED, MyApp::OnNDICompleted)
-            EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_RESTART, MyApp::OnRestart)
-                EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_STOP, MyApp::OnStop)
-                    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_IMAGE_PANEL_SELECTED, MyApp::OnSelectedImagePanel)
-                        EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_IMAGE_PANEL_FULL, MyApp::OnFullImagePanel)
-                            wxEND_EVENT_TABLE()
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED, MyApp::OnNDICompleted)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_RESTART, MyApp::OnRestart)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_STOP, MyApp::OnStop)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_IMAGE_PANEL_SELECTED, MyApp::OnSelectedImagePanel)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_IMAGE_PANEL_FULL, MyApp::OnFullImagePanel)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
-                                MyApp::MyApp()
+    MyApp::MyApp()
     : m_mutex(wxMUTEX_RECURSIVE)
 {
 }

@@ -32,21 +32,27 @@ constexpr int ID_CAMERA_LIST = 6006;
 constexpr int ID_SOURCE_INFO_LIST = 6007;
 } // namespace
 
-wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame) EVT_LIST_ITEM_CHECKED(ID_CAMERA_LIST, MyLayout2::OnCheckedCameras)
-    EVT_LIST_ITEM_UNCHECKED(ID_CAMERA_LIST, MyLayout2::OnUnCheckedCameras) EVT_LIST_ITEM_ACTIVATED(
-        ID_CAMERA_LIST, MyLayout2::OnActivatedListItem) EVT_LIST_ITEM_SELECTED(ID_CAMERA_LIST, MyLayout2::OnSelected)
-        EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_MINIMIZE, MyLayout2::OnClickedMinimize)
-            EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_MAXIMIZE, MyLayout2::OnClickedMaximize)
-                EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_CLOSE, MyLayout2::OnClickedClose)
-                    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_NUM_SELECTED, MyLayout2::OnCameraNumSelected)
-                        EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_DELETE_SELECTED, MyLayout2::OnCameraDeleteSelected)
-                            EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_LOG, MyLayout2::OnLog) EVT_CLOSE(MyLayout2::OnClose)
-                                EVT_SIZE(MyLayout2::OnSize) EVT_PAINT(MyLayout2::OnPaint)
-                                    EVT_ERASE_BACKGROUND(MyLayout2::OnEraseBackGround) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame)
+    EVT_LIST_ITEM_CHECKED(ID_CAMERA_LIST, MyLayout2::OnCheckedCameras)
+    EVT_LIST_ITEM_UNCHECKED(ID_CAMERA_LIST, MyLayout2::OnUnCheckedCameras)
+    EVT_LIST_ITEM_ACTIVATED(ID_CAMERA_LIST, MyLayout2::OnActivatedListItem)
+    EVT_LIST_ITEM_SELECTED(ID_CAMERA_LIST, MyLayout2::OnSelected)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_MINIMIZE, MyLayout2::OnClickedMinimize)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_MAXIMIZE, MyLayout2::OnClickedMaximize)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_MY_CLOSE, MyLayout2::OnClickedClose)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_NUM_SELECTED, MyLayout2::OnCameraNumSelected)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_DELETE_SELECTED, MyLayout2::OnCameraDeleteSelected)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_LOG, MyLayout2::OnLog)
+    EVT_CLOSE(MyLayout2::OnClose)
+    EVT_SIZE(MyLayout2::OnSize)
+    EVT_PAINT(MyLayout2::OnPaint)
+    EVT_ERASE_BACKGROUND(MyLayout2::OnEraseBackGround)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
-                                        MyLayout2::MyLayout2(MyApp* app, wxWindowID id, const wxString& title,
-                                                             const wxPoint& pos, const wxSize& size, long style,
-                                                             const wxString& name)
+    MyLayout2::MyLayout2(MyApp* app, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                         long style, const wxString& name)
     : wxFrame(nullptr, id, _("TAVLIN Manager"), pos, size, wxNO_BORDER | wxRESIZE_BORDER, name), m_pApp(app)
 {
     m_pCameraSources = new MyCameraSource[MAX_CAMERA_SOURCES];
