@@ -30,6 +30,17 @@ const wxEventType wxEVT_COMMAND_MY_CLOSE = wxNewEventType();
 namespace {
 constexpr int ID_CAMERA_LIST = 6006;
 constexpr int ID_SOURCE_INFO_LIST = 6007;
+
+// A report list on a panel of its own, with a 2-pixel border.
+MyListCtrl* NewListOnPanel(wxWindow* parent, wxWindowID id)
+{
+    auto* panel = new wxPanel(parent, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    panel->SetSizer(sizer);
+    auto* list = new MyListCtrl(panel, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    sizer->Add(list, 1, wxEXPAND | wxALL, 2);
+    return list;
+}
 } // namespace
 
 // clang-format off
@@ -102,23 +113,15 @@ void MyLayout2::Init()
     m_pLeftSplitter->SetSashGravity(1);
     leftSizer->Add(m_pLeftSplitter, 1, wxEXPAND | wxALL, 0);
 
-    auto* cameraPanel = new wxPanel(m_pLeftSplitter, wxID_ANY);
-    auto* cameraSizer = new wxBoxSizer(wxVERTICAL);
-    cameraPanel->SetSizer(cameraSizer);
-    m_pCameraList =
-        new MyListCtrl(cameraPanel, ID_CAMERA_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
-    cameraSizer->Add(m_pCameraList, 1, wxEXPAND | wxALL, 2);
+    m_pCameraList = NewListOnPanel(m_pLeftSplitter, ID_CAMERA_LIST);
+    wxWindow* cameraPanel = m_pCameraList->GetParent();
     m_pCameraList->AppendColumn(_("ADDRESS"), wxLIST_FORMAT_LEFT, 160);
     m_pCameraList->AppendColumn(_("NAME"), wxLIST_FORMAT_LEFT, 120);
     m_pCameraList->AppendColumn(_("CLASS/ID"), wxLIST_FORMAT_LEFT, 400);
     m_pCameraList->EnableCheckBoxes(true);
 
-    auto* infoPanel = new wxPanel(m_pLeftSplitter, wxID_ANY);
-    auto* infoSizer = new wxBoxSizer(wxVERTICAL);
-    infoPanel->SetSizer(infoSizer);
-    m_pSourceInfoList =
-        new MyListCtrl(infoPanel, ID_SOURCE_INFO_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
-    infoSizer->Add(m_pSourceInfoList, 1, wxEXPAND | wxALL, 2);
+    m_pSourceInfoList = NewListOnPanel(m_pLeftSplitter, ID_SOURCE_INFO_LIST);
+    wxWindow* infoPanel = m_pSourceInfoList->GetParent();
     m_pSourceInfoList->AppendColumn(_("PROPERTY"), wxLIST_FORMAT_LEFT, 80);
     m_pSourceInfoList->AppendColumn(_("VALUE"), wxLIST_FORMAT_LEFT, 140);
 
