@@ -1,10 +1,11 @@
 #include "MyApp.h"
 
 #include "AppLog.h"
+#include "CNDIDetectThread.h"
+#include "LogRouting.h"
 #include "MyEvents.h"
-#include "Layout/Main/MyLayout2.h"
-#include "Layout/Video/MySimpleWindow.h"
-#include "Player/CNDIDetectThread.h"
+#include "MyLayout2.h"
+#include "MySimpleWindow.h"
 
 #include <wx/log.h>
 #include <wx/socket.h>
@@ -13,37 +14,13 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
-#include <mutex>
 #include <string>
 
-std::atomic<MyLayout2*> g_pLayout2{nullptr};
-
 namespace {
-
-// Held while a line is queued to the frame and while the frame pointer changes,
-// so that the frame is never destroyed under a queueing thread.
-std::mutex g_frameMutex;
-
-void QueueLogLine(const wxString& text)
-{
-    std::lock_guard<std::mutex> lock(g_frameMutex);
-    MyLayout2* frame = g_pLayout2.load();
-    if (!frame)
-        return;
-    auto* event = new wxCommandEvent(wxEVT_COMMAND_LOG, 0);
-    event->SetString(text.Clone());
-    frame->GetEventHandler()->QueueEvent(event);
-}
 
 const char* const kReinstallMessage = "Please re-install the NewTek NDI Runtimes to use this application.";
 
 } // namespace
-
-void SetMainFrame(MyLayout2* frame)
-{
-    std::lock_guard<std::mutex> lock(g_frameMutex);
-    g_pLayout2.store(frame);
-}
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyApp, wxApp)
@@ -178,18 +155,30 @@ void MyApp::OnRestart(wxCommandEvent& event)
     wxEndBusyCursor();
 }
 
+void MyApp::DetectThreadGone(CNDIDetectThread* thread)
+{
+    if (m_pDetectThread == thread)
+        m_pDetectThread = nullptr;
+}
+
+MyLayout2* MyApp::LiveLayout() const
+{
+    // The frame clears g_pLayout2 when it starts to be destroyed; m_pLayout is kept until OnExit.
+    return m_pLayout && g_pLayout2.load() == m_pLayout ? m_pLayout : nullptr;
+}
+
 void MyApp::OnFoundNDISource(wxCommandEvent& event)
 {
     wxMutexLocker lock(m_mutex);
-    // The frame clears g_pLayout2 when it is destroyed; m_pLayout is kept until OnExit.
-    if (!m_pDetectThread || !m_pLayout || g_pLayout2.load() != m_pLayout)
+    MyLayout2* layout = LiveLayout();
+    if (!m_pDetectThread || !layout)
         return;
     // An event that a stopped thread left in the queue names a slot of a thread that is gone.
     if (event.GetExtraLong() != m_pDetectThread->GetSerial())
         return;
     MyCameraSource* slot = m_pDetectThread->GetSource(event.GetInt());
     if (slot && !slot->m_strName.empty() && !slot->m_strIPAddress.empty() && !slot->m_strURL.empty())
-        m_pLayout->AddSourceItem(slot, -1);
+        layout->AddSourceItem(slot, -1);
     else
         SendLogMessage("!!!!!!!!!!!!!!!!!!!!!!!Source information seems wrong.");
 }
@@ -198,32 +187,27 @@ void MyApp::OnNDICompleted(wxCommandEvent& event) {}
 
 void MyApp::OnSelectedImagePanel(wxCommandEvent& event)
 {
-    if (!m_pLayout)
+    MyLayout2* layout = LiveLayout();
+    if (!layout)
         return;
-    MyCameraSource* sources = m_pLayout->GetCameraSources();
-    for (int i = 0; i < m_pLayout->GetCameraSourceCount(); i++) {
-        if (sources[i].m_strIPAddress == event.GetString()) {
-            m_pLayout->GetSimpleWindow()->UpdateCameraProperties(&sources[i]);
-            m_pLayout->GetSimpleWindow()->Update();
-            m_pLayout->SetSelectedSource(&sources[i]);
-            return;
-        }
-    }
+    MyCameraSource* source = layout->GetCameraTable().FindByAddress(event.GetString());
+    if (!source)
+        return;
+    layout->GetSimpleWindow()->UpdateCameraProperties(source);
+    layout->GetSimpleWindow()->Update();
+    layout->SetSelectedSource(source);
 }
 
 void MyApp::OnFullImagePanel(wxCommandEvent& event)
 {
-    if (!m_pLayout)
-        return;
-    m_pLayout->Freeze();
-    MyCameraSource* sources = m_pLayout->GetCameraSources();
-    for (int i = 0; i < m_pLayout->GetCameraSourceCount(); i++) {
-        if (sources[i].m_strIPAddress == event.GetString()) {
-            m_pLayout->SetFullPanel(&sources[i]);
-            m_pLayout->Update();
-            break;
-        }
-    }
-    m_pLayout->Thaw();
     event.Skip();
+    MyLayout2* layout = LiveLayout();
+    if (!layout)
+        return;
+    layout->Freeze();
+    if (MyCameraSource* source = layout->GetCameraTable().FindByAddress(event.GetString())) {
+        layout->SetFullPanel(source);
+        layout->Update();
+    }
+    layout->Thaw();
 }

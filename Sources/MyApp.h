@@ -2,26 +2,16 @@
 // NDI discovery thread and routes the tiles' requests to the main frame.
 #pragma once
 
-#include "NDIWrapper/NDIRuntime.h"
+#include "NDIDetectOwner.h"
+#include "NDIRuntime.h"
 
 #include <wx/app.h>
 #include <wx/thread.h>
 
-#include <atomic>
-
 class CNDIDetectThread;
 class MyLayout2;
 
-// The main frame while it may receive log lines: null before it is shown and
-// from the moment it starts to be destroyed. Written only on the main thread,
-// through SetMainFrame.
-extern std::atomic<MyLayout2*> g_pLayout2;
-
-// Publishes FRAME (or null) as the target of log lines. After it returns with
-// null, no thread is still queueing a line to the previous frame.
-void SetMainFrame(MyLayout2* frame);
-
-class MyApp : public wxApp {
+class MyApp : public wxApp, public NDIDetectOwner {
 public:
     MyApp();
 
@@ -31,9 +21,13 @@ public:
     // Stops the discovery thread and returns when it is gone.
     void StopThread();
 
-    // The NDI runtime's function table, or null when no runtime is loaded.
-    const NDIlib_runtime* GetNDILib() const { return m_pNDILib; }
     MyLayout2* GetLayout() const { return m_pLayout; }
+
+    // NDIDetectOwner
+    wxMutex& GetDetectMutex() override { return m_mutex; }
+    const NDIlib_runtime* GetNDILib() const override { return m_pNDILib; }
+    wxEvtHandler* GetDetectEventTarget() override { return this; }
+    void DetectThreadGone(CNDIDetectThread* thread) override;
 
     void OnFoundNDISource(wxCommandEvent& event);
     void OnNDICompleted(wxCommandEvent& event);
@@ -49,6 +43,8 @@ private:
     // Locates and binds the runtime; leaves m_pNDILib null when it is missing.
     void LoadNDIRuntime();
     void StartDetectThread();
+    // The main frame, while it has not started to be destroyed.
+    MyLayout2* LiveLayout() const;
 
     const NDIlib_runtime* m_pNDILib = nullptr;
     MyLayout2* m_pLayout = nullptr;

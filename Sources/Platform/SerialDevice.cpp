@@ -1,4 +1,4 @@
-#include "Platform/SerialDevice.h"
+#include "SerialDevice.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,6 @@
-#include "Player/CNDIDetectThread.h"
+#include "CNDIDetectThread.h"
 
 #include "AppLog.h"
-#include "MyApp.h"
 #include "MyEvents.h"
 
 #include <wx/log.h>
@@ -9,9 +8,6 @@
 #include <stdio.h>
 
 #include <atomic>
-
-const wxEventType wxEVT_COMMAND_NDIDetectTHREAD_FOUND_SOURCE = wxNewEventType();
-const wxEventType wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED = wxNewEventType();
 
 namespace {
 
@@ -30,16 +26,15 @@ wxString FromRuntime(const char* text)
 
 } // namespace
 
-CNDIDetectThread::CNDIDetectThread(void* handler)
-    : MyThread(wxTHREAD_JOINABLE), m_pHandler(static_cast<MyApp*>(handler)), m_nSerial(g_nextSerial++)
+CNDIDetectThread::CNDIDetectThread(NDIDetectOwner* owner)
+    : MyThread(wxTHREAD_JOINABLE), m_pOwner(owner), m_nSerial(g_nextSerial++)
 {
 }
 
 CNDIDetectThread::~CNDIDetectThread()
 {
-    wxMutexLocker lock(m_pHandler->m_mutex);
-    if (m_pHandler->m_pDetectThread == this)
-        m_pHandler->m_pDetectThread = nullptr;
+    wxMutexLocker lock(m_pOwner->GetDetectMutex());
+    m_pOwner->DetectThreadGone(this);
 }
 
 MyCameraSource* CNDIDetectThread::GetSource(int index)
@@ -58,12 +53,12 @@ void CNDIDetectThread::Pause(int ms)
 
 void CNDIDetectThread::QueueCompleted()
 {
-    m_pHandler->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED, 0));
+    m_pOwner->GetDetectEventTarget()->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED, 0));
 }
 
 wxThread::ExitCode CNDIDetectThread::Entry()
 {
-    const NDIlib_runtime* ndi = m_pHandler->GetNDILib();
+    const NDIlib_runtime* ndi = m_pOwner->GetNDILib();
     if (!ndi)
         return (ExitCode)-1;
     if (!ndi->initialize()) {
@@ -106,7 +101,7 @@ wxThread::ExitCode CNDIDetectThread::Entry()
             const wxString strName = FromRuntime(name);
             const wxString strURL = FromRuntime(url);
             {
-                wxMutexLocker lock(m_pHandler->m_mutex);
+                wxMutexLocker lock(m_pOwner->GetDetectMutex());
                 m_sources[i].m_strName = strName;
                 m_sources[i].m_strIPAddress = strURL;
                 m_sources[i].m_strURL = strURL;
@@ -114,7 +109,7 @@ wxThread::ExitCode CNDIDetectThread::Entry()
             auto* event = new wxCommandEvent(wxEVT_COMMAND_NDIDetectTHREAD_FOUND_SOURCE, 0);
             event->SetInt((int)i);
             event->SetExtraLong(m_nSerial);
-            m_pHandler->QueueEvent(event);
+            m_pOwner->GetDetectEventTarget()->QueueEvent(event);
             Pause(SOURCE_PAUSE_MS);
         }
     }

@@ -10,10 +10,9 @@
 // stopped thread left in its queue.
 #pragma once
 
-#include "Player/MyThread.h"
-#include "Layout/Camera/MyCameraInfo.h"
-
-class MyApp;
+#include "MyCameraInfo.h"
+#include "MyThread.h"
+#include "NDIDetectOwner.h"
 
 class CNDIDetectThread : public MyThread {
 public:
@@ -25,8 +24,8 @@ public:
     static constexpr int WAIT_FOR_SOURCES_MS = 5000;
     static constexpr int SOURCE_PAUSE_MS = 100;
 
-    // HANDLER is the application object, which receives the thread's events.
-    explicit CNDIDetectThread(void* handler);
+    // OWNER (the application object) receives the thread's events.
+    explicit CNDIDetectThread(NDIDetectOwner* owner);
     // Clears the owner's pointer to this thread under the owner's mutex.
     ~CNDIDetectThread() override;
 
@@ -43,7 +42,7 @@ private:
     void Pause(int ms);
     void QueueCompleted();
 
-    MyApp* m_pHandler;
+    NDIDetectOwner* m_pOwner;
     MyCameraSource m_sources[SOURCE_SLOTS];
     const long m_nSerial;
 };

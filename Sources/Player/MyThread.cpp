@@ -1,4 +1,4 @@
-#include "Player/MyThread.h"
+#include "MyThread.h"
 
 bool MyThread::Close()
 {

@@ -1,4 +1,4 @@
-#include "VISCA/EventWait.h"
+#include "EventWait.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

@@ -2,7 +2,7 @@
 // values carried by replies.
 #pragma once
 
-#include "VISCA/VISCACommands.h"
+#include "VISCACommands.h"
 
 #include <wx/string.h>
 

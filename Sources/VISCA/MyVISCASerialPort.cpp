@@ -1,7 +1,7 @@
-#include "VISCA/MyVISCASerialPort.h"
+#include "MyVISCASerialPort.h"
 
 #include "AppLog.h"
-#include "VISCA/EventWait.h"
+#include "EventWait.h"
 
 #include <cstring>
 #include <unistd.h>

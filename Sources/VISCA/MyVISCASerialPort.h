@@ -2,7 +2,7 @@
 // device, reads the reply, and polls the line for messages that come later.
 #pragma once
 
-#include "VISCA/MyVISCA.h"
+#include "MyVISCA.h"
 
 #include <wx/event.h>
 #include <wx/timer.h>

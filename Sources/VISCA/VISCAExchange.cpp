@@ -1,7 +1,7 @@
-#include "VISCA/VISCAExchange.h"
+#include "VISCAExchange.h"
 
 #include "AppLog.h"
-#include "VISCA/EventWait.h"
+#include "EventWait.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

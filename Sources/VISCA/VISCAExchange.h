@@ -4,7 +4,7 @@
 // its own sending. The properties panel owns one of these and calls it.
 #pragma once
 
-#include "VISCA/MyVISCA.h"
+#include "MyVISCA.h"
 
 #include <wx/evtloopsrc.h>
 #include <wx/string.h>

@@ -1,14 +1,14 @@
 // tavlin-visca: the station's VISCA core from the command line.
 // Output is one name=value per line; errors go to standard error with a
 // non-zero exit status.
-#include "Layout/Camera/CameraFields.h"
-#include "Layout/Camera/CameraReadout.h"
-#include "Layout/Camera/SettingsFile.h"
+#include "CameraFields.h"
+#include "CameraReadout.h"
+#include "SettingsFile.h"
 #include "AppLog.h"
-#include "Platform/SerialDevice.h"
-#include "VISCA/MyVISCA.h"
-#include "VISCA/MyVISCASerialPort.h"
-#include "VISCA/VISCAExchange.h"
+#include "SerialDevice.h"
+#include "MyVISCA.h"
+#include "MyVISCASerialPort.h"
+#include "VISCAExchange.h"
 
 #include <wx/file.h>
 #include <wx/init.h>

@@ -3,7 +3,7 @@
 // program receives on 127.0.72.1:52381).
 #include "AppLog.h"
 #include "SimHarness.h"
-#include "VISCA/VISCAExchange.h"
+#include "VISCAExchange.h"
 
 #include <wx/init.h>
 

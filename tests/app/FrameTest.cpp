@@ -2,13 +2,14 @@
 #include "AppHarness.h"
 
 #include "AppLog.h"
-#include "Layout/Advanced/MyAdvancedWindow.h"
-#include "Layout/Main/MyListCtrl.h"
-#include "Layout/Main/MyTitlebar.h"
-#include "Layout/Main/MyToolbar.h"
-#include "Layout/Video/MySimpleWindow.h"
+#include "LogRouting.h"
+#include "MyAdvancedWindow.h"
+#include "MyListCtrl.h"
+#include "MyTitlebar.h"
+#include "MyToolbar.h"
+#include "MySimpleWindow.h"
 #include "MyEvents.h"
-#include "Player/CNDIDetectThread.h"
+#include "CNDIDetectThread.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>

@@ -2,6 +2,7 @@
 #include "AppHarness.h"
 
 #include "AppLog.h"
+#include "LogRouting.h"
 
 #include <wx/datetime.h>
 #include <wx/regex.h>

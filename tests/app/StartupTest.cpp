@@ -1,8 +1,8 @@
 // Start-up with and without an NDI runtime.
 #include "AppHarness.h"
 
-#include "Layout/Main/MyListCtrl.h"
-#include "Player/CNDIDetectThread.h"
+#include "MyListCtrl.h"
+#include "CNDIDetectThread.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>

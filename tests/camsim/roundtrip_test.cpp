@@ -8,8 +8,8 @@
 // one per test as written in each test.
 #include <gtest/gtest.h>
 
-#include "Layout/Camera/CameraReadout.h"
-#include "Layout/Camera/MyCameraInfo.h"
+#include "CameraReadout.h"
+#include "MyCameraInfo.h"
 
 #include "SimHarness.h"
 

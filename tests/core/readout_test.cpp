@@ -1,5 +1,5 @@
-#include "Layout/Camera/CameraFields.h"
-#include "Layout/Camera/CameraReadout.h"
+#include "CameraFields.h"
+#include "CameraReadout.h"
 
 #include <gtest/gtest.h>
 

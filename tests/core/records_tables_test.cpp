@@ -1,5 +1,5 @@
-#include "Layout/Camera/MyCameraInfo.h"
-#include "Layout/Camera/ValueTables.h"
+#include "MyCameraInfo.h"
+#include "ValueTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VISCA/MyVISCA.h"
+#include "MyVISCA.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "AppLog.h"
-#include "Layout/Camera/SettingsFile.h"
+#include "SettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <wx/file.h>

@@ -1,6 +1,6 @@
 #include "DiscoveryHarness.h"
 
-#include "Layout/Main/MyListCtrl.h"
+#include "MyListCtrl.h"
 #include "Wire.h"
 
 #include <arpa/inet.h>
@@ -22,27 +22,8 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef CAMSIM_BINARY
-#error "CAMSIM_BINARY must name the tavlin-camsim program"
-#endif
-
-bool g_isolatedNetwork = false;
-
-bool IsolateNetwork()
-{
-    if (unshare(CLONE_NEWNET) != 0)
-        return false;
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    ifreq request{};
-    strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags |= IFF_UP;
-    up = up && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-    close(fd);
-    return up;
-}
+// Discovery must see only the cameras these tests start.
+static const bool kOwnNetwork = RequestOwnNetwork();
 
 // ---------------------------------------------------------------------------
 
@@ -56,64 +37,20 @@ std::vector<Cameras::Camera> Cameras::Range(int first, int count, const std::str
 
 Cameras::Cameras(std::vector<Camera> cameras) : m_cameras(std::move(cameras))
 {
-    std::vector<std::string> args = {
-        CAMSIM_BINARY, "--exit-with-stdin", "--width", "64", "--height", "48", "--fps", "5"};
+    std::vector<std::string> args = {"--width", "64", "--height", "48", "--fps", "5"};
     for (const Camera& c : m_cameras) {
         args.push_back("--ip");
         args.push_back(c.address + ",name=" + c.name);
     }
-    int out[2], in[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
-        return;
-    m_pid = fork();
-    if (m_pid == 0) {
-        dup2(out[1], 1);
-        dup2(in[0], 0);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(in[0]);
-    m_stdin = in[1];
-    // One ready line per camera.
-    size_t ready = 0;
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ready < m_cameras.size() && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char c;
-        if (read(out[0], &c, 1) != 1)
-            break;
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        if (line.rfind("camera ip=", 0) == 0)
-            ready++;
-        line.clear();
-    }
-    close(out[0]);
-    m_ready = m_pid > 0 && ready == m_cameras.size();
+    camsim_test::SimProcess::Options options;
+    options.ndi = true;
+    m_process = std::make_unique<camsim_test::SimProcess>(args, (int)m_cameras.size(), options);
 }
 
 void Cameras::Stop()
 {
-    if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
-    if (m_stdin >= 0) {
-        close(m_stdin);
-        m_stdin = -1;
-    }
+    if (m_process)
+        m_process->Stop();
 }
 
 Cameras::~Cameras()

@@ -4,21 +4,15 @@
 #pragma once
 
 #include "AppHarness.h"
+#include "SimHarness.h"
 
 #include <sys/types.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-// True when this test program runs in a network namespace of its own: then
-// discovery sees only the cameras the test starts.
-extern bool g_isolatedNetwork;
-
-// Moves the process into a new network namespace with the loopback interface
-// up. Call before any thread is started. False when that is not allowed.
-bool IsolateNetwork();
 
 // One tavlin-camsim process playing IP cameras whose video side announces an
 // NDI source "ADDRESS:5961" named as given.
@@ -31,7 +25,7 @@ public:
     };
     explicit Cameras(std::vector<Camera> cameras);
     ~Cameras();
-    bool Ready() const { return m_ready; }
+    bool Ready() const { return m_process && m_process->Ready(); }
     const std::vector<Camera>& List() const { return m_cameras; }
     // Orderly stop: the cameras say goodbye.
     void Stop();
@@ -41,9 +35,7 @@ public:
 
 private:
     std::vector<Camera> m_cameras;
-    pid_t m_pid = -1;
-    int m_stdin = -1;
-    bool m_ready = false;
+    std::unique_ptr<camsim_test::SimProcess> m_process;
 };
 
 // While it lives, changes the source list every 50 ms (a source at

@@ -3,9 +3,9 @@
 // Addresses: 127.0.80.40 to 127.0.80.53.
 #include "DiscoveryHarness.h"
 
-#include "Layout/Main/MyListCtrl.h"
-#include "Layout/Main/MyToolbar.h"
-#include "Layout/Video/MySimpleWindow.h"
+#include "MyListCtrl.h"
+#include "MyToolbar.h"
+#include "MySimpleWindow.h"
 #include "MyEvents.h"
 
 #include <wx/button.h>

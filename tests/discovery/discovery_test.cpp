@@ -4,10 +4,10 @@
 // Addresses: 127.0.80.1 to 127.0.80.9, .21 to .37, .101 to .141 and .250 (DiscoveryWaker).
 #include "DiscoveryHarness.h"
 
-#include "Layout/Main/MyListCtrl.h"
-#include "Layout/Main/MyToolbar.h"
+#include "MyListCtrl.h"
+#include "MyToolbar.h"
 #include "MyEvents.h"
-#include "Player/CNDIDetectThread.h"
+#include "CNDIDetectThread.h"
 
 #include <wx/button.h>
 #include <wx/stopwatch.h>

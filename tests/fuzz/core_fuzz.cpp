@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to every parser of replies, blocks and settings files.
-#include "Layout/Camera/CameraReadout.h"
-#include "Layout/Camera/SettingsFile.h"
-#include "VISCA/MyVISCA.h"
+#include "CameraReadout.h"
+#include "SettingsFile.h"
+#include "MyVISCA.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 // on 127.0.70.11 to 127.0.70.17; hand-made peers on 127.0.70.30 to 127.0.70.33.
 #include "LogCapture.h"
 #include "SimHarness.h"
-#include "VISCA/VISCAExchange.h"
+#include "VISCAExchange.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>

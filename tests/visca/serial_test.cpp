@@ -1,10 +1,10 @@
 // The serial transport through real pseudo-terminals: one played by the test
 // byte by byte, and the simulator's daisy chain.
 #include "LogCapture.h"
-#include "Platform/SerialDevice.h"
+#include "SerialDevice.h"
 #include "SimHarness.h"
-#include "VISCA/MyVISCASerialPort.h"
-#include "VISCA/VISCAExchange.h"
+#include "MyVISCASerialPort.h"
+#include "VISCAExchange.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>

@@ -2,7 +2,7 @@
 // waits its 1.5 seconds, the event loop keeps running. Needs a display.
 // Addresses: receives on 127.0.71.1:52381; the silent camera is 127.0.71.11.
 #include "SimHarness.h"
-#include "VISCA/VISCAExchange.h"
+#include "VISCAExchange.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

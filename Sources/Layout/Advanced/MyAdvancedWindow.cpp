@@ -1,4 +1,4 @@
-#include "Layout/Advanced/MyAdvancedWindow.h"
+#include "MyAdvancedWindow.h"
 
 MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                    const wxString& name)

@@ -1,13 +1,13 @@
-#include "Layout/Main/MyLayout2.h"
+#include "MyLayout2.h"
 
 #include "AppLog.h"
-#include "MyApp.h"
+#include "LogRouting.h"
 #include "MyEvents.h"
-#include "Layout/Advanced/MyAdvancedWindow.h"
-#include "Layout/Main/MyListCtrl.h"
-#include "Layout/Main/MyTitlebar.h"
-#include "Layout/Main/MyToolbar.h"
-#include "Layout/Video/MySimpleWindow.h"
+#include "MyAdvancedWindow.h"
+#include "MyListCtrl.h"
+#include "MyTitlebar.h"
+#include "MyToolbar.h"
+#include "MySimpleWindow.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -19,13 +19,6 @@
 
 #include <stdlib.h>
 #include <unistd.h>
-
-const wxEventType wxEVT_COMMAND_LOG = wxNewEventType();
-const wxEventType wxEVT_COMMAND_STOP = wxNewEventType();
-const wxEventType wxEVT_COMMAND_RESTART = wxNewEventType();
-const wxEventType wxEVT_COMMAND_MY_MINIMIZE = wxNewEventType();
-const wxEventType wxEVT_COMMAND_MY_MAXIMIZE = wxNewEventType();
-const wxEventType wxEVT_COMMAND_MY_CLOSE = wxNewEventType();
 
 namespace {
 constexpr int ID_CAMERA_LIST = 6006;
@@ -62,11 +55,10 @@ wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame)
 wxEND_EVENT_TABLE()
     // clang-format on
 
-    MyLayout2::MyLayout2(MyApp* app, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                         long style, const wxString& name)
+    MyLayout2::MyLayout2(wxEvtHandler* app, wxWindowID id, const wxString& title, const wxPoint& pos,
+                         const wxSize& size, long style, const wxString& name)
     : wxFrame(nullptr, id, _("TAVLIN Manager"), pos, size, wxNO_BORDER | wxRESIZE_BORDER, name), m_pApp(app)
 {
-    m_pCameraSources = new MyCameraSource[MAX_CAMERA_SOURCES];
     m_pAdvancedWindow =
         new MyAdvancedWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL, "scrolledWindow");
     m_pAdvancedWindow->Hide();
@@ -199,11 +191,6 @@ MyLayout2::~MyLayout2()
     delete m_pLogTarget;
     m_pLogTarget = nullptr;
 
-    delete[] m_pCameraSources;
-    m_pCameraSources = nullptr;
-    m_nCameraSourceCount = 0;
-    m_pSelectedSource = nullptr;
-
     m_pAdvancedWindow->Destroy();
     m_pAdvancedWindow = nullptr;
 
@@ -320,15 +307,13 @@ void MyLayout2::OnRightSplitterSashPosChanged(wxSplitterEvent& event)
 
 void MyLayout2::ResetSourceInfo()
 {
-    for (int i = 0; i < m_nCameraSourceCount; i++)
-        m_pCameraSources[i] = MyCameraSource();
-    m_nCameraSourceCount = 0;
+    m_cameras.Clear();
     m_pCameraList->DeleteAllItems();
 }
 
 void MyLayout2::SetSelectedSource(MyCameraSource* source)
 {
-    m_pSelectedSource = source;
+    m_cameras.Select(source);
     m_pToolbar->m_pWeb->Enable(true);
     if (m_nViewMode == VIEW_ADVANCED)
         return;
@@ -341,7 +326,7 @@ void MyLayout2::SetFullPanel(MyCameraSource* source)
 {
     if (!source || m_nViewMode == VIEW_ADVANCED)
         return;
-    m_pSelectedSource = source;
+    m_cameras.Select(source);
     if (!m_pSimpleWindow->UpdateCameraProperties(source))
         return;
     m_nViewMode = m_pSimpleWindow->ShowSelectedImagePanelFull(source->m_strIPAddress) ? VIEW_FULL : VIEW_SIMPLE;
@@ -353,7 +338,8 @@ void MyLayout2::OnRefresh(wxCommandEvent& event)
     wxBusyCursor busy(wxHOURGLASS_CURSOR);
     m_pApp->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_STOP));
     if (m_nViewMode == VIEW_FULL) {
-        m_pSimpleWindow->ShowSelectedImagePanelFull(m_pSelectedSource ? m_pSelectedSource->m_strIPAddress : wxString());
+        m_pSimpleWindow->ShowSelectedImagePanelFull(GetSelectedSource() ? GetSelectedSource()->m_strIPAddress
+                                                                        : wxString());
         m_nViewMode = VIEW_SIMPLE;
     }
     m_pSimpleWindow->Stop();
@@ -429,15 +415,15 @@ void MyLayout2::OnSimpleMode(wxCommandEvent& event)
     m_pToolbar->m_pAdvanced->Enable(true);
     m_pToolbar->m_pLog->Enable(true);
     m_pToolbar->m_pAddress->Enable(true);
-    m_pToolbar->m_pFull->Enable(m_pSelectedSource && m_pSelectedSource->m_nConnectionType == CONNECTION_IP);
+    m_pToolbar->m_pFull->Enable(GetSelectedSource() && GetSelectedSource()->m_nConnectionType == CONNECTION_IP);
     m_pMainSplitter->Refresh();
     m_pMainSplitter->Update();
 }
 
 void MyLayout2::OnFullviewMode(wxCommandEvent& event)
 {
-    if (m_pSelectedSource)
-        SetFullPanel(m_pSelectedSource);
+    if (GetSelectedSource())
+        SetFullPanel(GetSelectedSource());
     else
         wxMessageBox(_("Select a camera."), _("Notice"), wxOK);
 }
@@ -472,8 +458,8 @@ void MyLayout2::CloseSequence()
         m_pMainSplitter->Show();
         m_pAdvancedWindow->Off();
         if (m_nViewMode == VIEW_FULL)
-            m_pSimpleWindow->ShowSelectedImagePanelFull(m_pSelectedSource ? m_pSelectedSource->m_strIPAddress
-                                                                          : wxString());
+            m_pSimpleWindow->ShowSelectedImagePanelFull(GetSelectedSource() ? GetSelectedSource()->m_strIPAddress
+                                                                            : wxString());
         m_nViewMode = VIEW_SIMPLE;
     }
     m_pSimpleWindow->Stop();

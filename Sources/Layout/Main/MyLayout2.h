@@ -3,7 +3,7 @@
 // right, the title bar and toolbar on top.
 #pragma once
 
-#include "Layout/Camera/MyCameraInfo.h"
+#include "CameraTable.h"
 
 #include <wx/ffile.h>
 #include <wx/frame.h>
@@ -13,7 +13,6 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
-class MyApp;
 class MyListCtrl;
 class MySimpleWindow;
 class MyAdvancedWindow;
@@ -24,13 +23,15 @@ class wxSplitterEvent;
 
 class MyLayout2 : public wxFrame {
 public:
-    static constexpr int MAX_CAMERA_SOURCES = 16;
+    static constexpr int MAX_CAMERA_SOURCES = CameraTable::MAX_CAMERAS;
 
     enum { VIEW_SIMPLE = 0, VIEW_FULL = 1, VIEW_ADVANCED = 2 };
 
-    // TITLE and STYLE are not used: the frame is always "TAVLIN Manager", borderless and resizable.
-    MyLayout2(MyApp* app, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size, long style,
-              const wxString& name);
+    // APP is the application object, which receives the frame's STOP and
+    // RESTART requests. TITLE and STYLE are not used: the frame is always
+    // "TAVLIN Manager", borderless and resizable.
+    MyLayout2(wxEvtHandler* app, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+              long style, const wxString& name);
     ~MyLayout2() override;
 
     virtual void OnClose(wxCloseEvent& event);
@@ -42,11 +43,12 @@ public:
     int AddSourceItem(MyCameraSource* source, int cameraNumber);
     void UpdateSourceInfo(MyCameraSource* source);
     void ResetSourceInfo();
-    MyCameraSource* GetCameraSources() { return m_pCameraSources; }
-    int GetCameraSourceCount() const { return m_nCameraSourceCount; }
+    MyCameraSource* GetCameraSources() { return m_cameras.Rows(); }
+    int GetCameraSourceCount() const { return m_cameras.Count(); }
+    CameraTable& GetCameraTable() { return m_cameras; }
 
     void SetSelectedSource(MyCameraSource* source);
-    MyCameraSource* GetSelectedSource() const { return m_pSelectedSource; }
+    MyCameraSource* GetSelectedSource() const { return m_cameras.Selected(); }
     void SetFullPanel(MyCameraSource* source);
 
     int OpenSerialPort(wxString path);
@@ -117,7 +119,7 @@ private:
     void CloseSequence();
     void PaintSash(wxSplitterWindow* splitter);
 
-    MyApp* m_pApp;
+    wxEvtHandler* m_pApp;
     int m_nViewMode = VIEW_SIMPLE;
 
     wxSplitterWindow* m_pMainSplitter = nullptr;
@@ -134,9 +136,7 @@ private:
     MyToolbar* m_pToolbar = nullptr;
     wxBoxSizer* m_pMainSizer = nullptr;
 
-    MyCameraSource* m_pCameraSources = nullptr;
-    int m_nCameraSourceCount = 0;
-    MyCameraSource* m_pSelectedSource = nullptr;
+    CameraTable m_cameras;
 
     wxLog* m_pPrevLogTarget = nullptr;
     wxLogTextCtrl* m_pLogTarget = nullptr;

@@ -1,12 +1,12 @@
 // The main frame's camera table and the handlers of the camera list: adding
 // found cameras, the source information, checking, unchecking, renumbering and
 // deleting.
-#include "Layout/Main/MyLayout2.h"
+#include "MyLayout2.h"
 
 #include "AppLog.h"
-#include "Layout/Main/MyListCtrl.h"
-#include "Layout/Main/MyToolbar.h"
-#include "Layout/Video/MySimpleWindow.h"
+#include "MyListCtrl.h"
+#include "MyToolbar.h"
+#include "MySimpleWindow.h"
 
 #include <wx/button.h>
 #include <wx/log.h>
@@ -16,23 +16,18 @@ int MyLayout2::AddSourceItem(MyCameraSource* source, int cameraNumber)
 {
     if (!source)
         return -1;
-    if (m_nCameraSourceCount >= MAX_CAMERA_SOURCES) {
+    const int count = m_cameras.Add(*source);
+    if (count == CameraTable::ADD_FULL) {
         SendLogMessage("Too many Camera sources.");
-        return -1;
+        return count;
     }
-    for (int i = 0; i < m_nCameraSourceCount; i++) {
-        if (m_pCameraSources[i].m_strIPAddress == source->m_strIPAddress) {
-            SendLogMessage(wxString::Format("Same camera source exists: %s", source->m_strIPAddress));
-            return -3;
-        }
+    if (count == CameraTable::ADD_DUPLICATE) {
+        SendLogMessage(wxString::Format("Same camera source exists: %s", source->m_strIPAddress));
+        return count;
     }
     SendLogMessage(wxString::Format("Found: %s IP address: %s", source->m_strName, source->m_strIPAddress));
-    MyCameraSource& entry = m_pCameraSources[m_nCameraSourceCount];
-    entry = *source;
-    m_nCameraSourceCount++;
-    m_pCameraList->AddSource(&entry, cameraNumber);
-    m_pSelectedSource = &entry;
-    return m_nCameraSourceCount;
+    m_pCameraList->AddSource(m_cameras.At(count - 1), cameraNumber);
+    return count;
 }
 
 void MyLayout2::UpdateSourceInfo(MyCameraSource* source)
@@ -60,9 +55,10 @@ void MyLayout2::UpdateSourceInfo(MyCameraSource* source)
 void MyLayout2::OnCheckedCameras(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    if (row < 0 || row >= m_nCameraSourceCount)
+    MyCameraSource* camera = m_cameras.At(row);
+    if (!camera)
         return;
-    MyCameraSource& entry = m_pCameraSources[row];
+    MyCameraSource& entry = *camera;
     entry.m_bHighBandwidth = m_bHighQuality;
     // A serial camera shares the frame's descriptor of its line (0 while the line is not open).
     entry.m_nSerialFd = entry.m_nConnectionType == CONNECTION_SERIAL ? m_nSerialFd : 0;
@@ -80,13 +76,15 @@ void MyLayout2::OnCheckedCameras(wxListEvent& event)
 void MyLayout2::OnUnCheckedCameras(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    if (m_bUncheckingRefused || row < 0 || row >= m_nCameraSourceCount)
+    MyCameraSource* camera = m_cameras.At(row);
+    if (m_bUncheckingRefused || !camera)
         return;
     if (m_nViewMode == VIEW_FULL) {
-        m_pSimpleWindow->ShowSelectedImagePanelFull(m_pSelectedSource ? m_pSelectedSource->m_strIPAddress : wxString());
+        MyCameraSource* selected = m_cameras.Selected();
+        m_pSimpleWindow->ShowSelectedImagePanelFull(selected ? selected->m_strIPAddress : wxString());
         m_nViewMode = VIEW_SIMPLE;
     }
-    MyCameraSource& entry = m_pCameraSources[row];
+    MyCameraSource& entry = *camera;
     m_pSimpleWindow->Stop(entry.m_strIPAddress);
     if (m_pSimpleWindow->GetLoadedCameraSourceCount() == 0) {
         m_pToolbar->m_pWeb->Enable(false);
@@ -109,35 +107,21 @@ void MyLayout2::OnActivatedListItem(wxListEvent& event)
 void MyLayout2::OnSelected(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    if (row >= 0 && row < m_nCameraSourceCount)
-        UpdateSourceInfo(&m_pCameraSources[row]);
+    if (MyCameraSource* camera = m_cameras.At(row))
+        UpdateSourceInfo(camera);
     event.Skip();
 }
 
 void MyLayout2::OnCameraNumSelected(wxCommandEvent& event)
 {
     const int row = event.GetInt();
-    if (row < 0 || row >= m_nCameraSourceCount || row >= m_pCameraList->GetItemCount())
+    MyCameraSource* camera = m_cameras.At(row);
+    if (!camera || row >= m_pCameraList->GetItemCount())
         return;
-    m_pCameraSources[row].m_strIPAddress = m_pCameraList->GetItemText(row, MyListCtrl::COLUMN_ADDRESS);
+    camera->m_strIPAddress = m_pCameraList->GetItemText(row, MyListCtrl::COLUMN_ADDRESS);
 }
 
 void MyLayout2::OnCameraDeleteSelected(wxCommandEvent& event)
 {
-    const int row = event.GetInt();
-    if (row < 0 || row >= m_nCameraSourceCount)
-        return;
-    MyCameraSource* deleted = &m_pCameraSources[row];
-    for (int i = row; i < m_nCameraSourceCount - 1; i++)
-        m_pCameraSources[i] = m_pCameraSources[i + 1];
-    MyCameraSource& last = m_pCameraSources[m_nCameraSourceCount - 1];
-    last = MyCameraSource();
-    last.m_nSerialFd = 0;
-    m_nCameraSourceCount--;
-
-    // The selected camera stays selected where it moved to; a deleted one is no longer selected.
-    if (m_pSelectedSource == deleted)
-        m_pSelectedSource = nullptr;
-    else if (m_pSelectedSource > deleted && m_pSelectedSource <= &m_pCameraSources[m_nCameraSourceCount])
-        m_pSelectedSource--;
+    m_cameras.Remove(event.GetInt());
 }

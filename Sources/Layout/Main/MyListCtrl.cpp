@@ -1,6 +1,6 @@
-#include "Layout/Main/MyListCtrl.h"
+#include "MyListCtrl.h"
 
-#include "Layout/Camera/MyCameraInfo.h"
+#include "MyCameraInfo.h"
 #include "MyEvents.h"
 
 #include <wx/log.h>
@@ -8,9 +8,6 @@
 #include <wx/msgdlg.h>
 
 #include <stdint.h>
-
-const wxEventType wxEVT_COMMAND_CAMERA_NUM_SELECTED = wxNewEventType();
-const wxEventType wxEVT_COMMAND_CAMERA_DELETE_SELECTED = wxNewEventType();
 
 MyListCtrl::MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxListCtrl(parent, id, pos, size, style | wxNO_BORDER), m_pParent(parent)

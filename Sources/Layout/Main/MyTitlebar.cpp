@@ -1,4 +1,4 @@
-#include "Layout/Main/MyTitlebar.h"
+#include "MyTitlebar.h"
 
 #include "MyEvents.h"
 

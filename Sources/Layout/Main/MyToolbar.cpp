@@ -1,4 +1,4 @@
-#include "Layout/Main/MyToolbar.h"
+#include "MyToolbar.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

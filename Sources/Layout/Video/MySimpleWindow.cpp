@@ -1,7 +1,7 @@
-#include "Layout/Video/MySimpleWindow.h"
+#include "MySimpleWindow.h"
 
 #include "AppLog.h"
-#include "Layout/Camera/MyCameraInfo.h"
+#include "MyCameraInfo.h"
 
 #include <algorithm>
 

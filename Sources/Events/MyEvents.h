@@ -1,10 +1,11 @@
-// The station's own event types. Every one is delivered as a wxCommandEvent,
-// created on the heap and handed to its target with QueueEvent.
+// The station's own event types, all declared and defined here. Every one is
+// delivered as a wxCommandEvent, created on the heap and handed to its target
+// with QueueEvent.
 #pragma once
 
 #include <wx/event.h>
 
-// Defined in Layout/Main/MyLayout2.cpp.
+// Main frame and application object.
 extern const wxEventType wxEVT_COMMAND_LOG;         // string: log text; id 0; to the main frame
 extern const wxEventType wxEVT_COMMAND_STOP;        // to the application object: stop discovery
 extern const wxEventType wxEVT_COMMAND_RESTART;     // to the application object: start discovery anew
@@ -12,17 +13,17 @@ extern const wxEventType wxEVT_COMMAND_MY_MINIMIZE; // title bar to its frame
 extern const wxEventType wxEVT_COMMAND_MY_MAXIMIZE; // title bar to its frame
 extern const wxEventType wxEVT_COMMAND_MY_CLOSE;    // title bar to its frame
 
-// Defined in Player/CNDIDetectThread.cpp.
+// NDI discovery thread to its owner.
 extern const wxEventType wxEVT_COMMAND_NDIDetectTHREAD_FOUND_SOURCE; // int: source slot index
 extern const wxEventType wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED;
 
-// Defined in Layout/Video/MyImagePanel.cpp.
+// Video tiles to the application object.
 extern const wxEventType wxEVT_COMMAND_IMAGE_PANEL_SELECTED; // string: the tile's camera address
 extern const wxEventType wxEVT_COMMAND_IMAGE_PANEL_FULL;     // string: the tile's camera address
 
-// Defined in Layout/Main/MyListCtrl.cpp.
+// Camera list to its owner frame.
 extern const wxEventType wxEVT_COMMAND_CAMERA_NUM_SELECTED;    // int: list row; string: the row's new text
 extern const wxEventType wxEVT_COMMAND_CAMERA_DELETE_SELECTED; // int: list row; string
 
-// Defined with the slider.
+// Slider to its owner window.
 extern const wxEventType wxEVT_COMMAND_MYSLIDE_POSITION; // id: slider id; int: position; string: cause

@@ -1,7 +1,7 @@
 // The camera settings file: 35 lines of a 19-character key and a decimal value.
 #pragma once
 
-#include "Layout/Camera/MyCameraInfo.h"
+#include "MyCameraInfo.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Layout/Camera/CameraReadout.h"
+#include "CameraReadout.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "MyApp.h"
-#include "Layout/Main/MyLayout2.h"
+#include "MyLayout2.h"
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
@@ -18,6 +18,15 @@
 
 // True once main() has started wxWidgets on a display.
 extern bool g_guiReady;
+
+// A test program whose tests need a network of their own (discovery must see
+// only the cameras they start) calls this during static initialisation:
+//   static const bool kOwnNetwork = RequestOwnNetwork();
+// main() then moves the process into a new network namespace before any
+// thread starts, when it is allowed to.
+bool RequestOwnNetwork();
+// True when this test program runs in a network namespace of its own.
+extern bool g_isolatedNetwork;
 
 // Runs the application's main loop until DONE returns true or TIMEOUT_MS pass.
 // Returns DONE's last answer.

@@ -1,7 +1,7 @@
 // Members of the main frame that belong to the serial connection, the info
 // dialog and the camera's web page. Each of those features
 // replaces its own section here; until then the commands do nothing.
-#include "Layout/Main/MyLayout2.h"
+#include "MyLayout2.h"
 
 // --- Serial connection ------------------------------------------------------
 

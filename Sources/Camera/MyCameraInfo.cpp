@@ -1,4 +1,4 @@
-#include "Layout/Camera/MyCameraInfo.h"
+#include "MyCameraInfo.h"
 
 MyCameraSource& MyCameraSource::operator=(const MyCameraSource& other)
 {

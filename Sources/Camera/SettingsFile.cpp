@@ -1,4 +1,4 @@
-#include "Layout/Camera/SettingsFile.h"
+#include "SettingsFile.h"
 
 #include "AppLog.h"
 

@@ -1,7 +1,7 @@
 // The two records that carry everything the station knows about a camera.
 #pragma once
 
-#include "VISCA/MyVISCA.h"
+#include "MyVISCA.h"
 
 #include <wx/string.h>
 

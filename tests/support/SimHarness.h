@@ -1,9 +1,11 @@
 // Starts build/bin/tavlin-camsim as a child process and talks to it with
-// real datagrams and through its pseudo-terminal.
+// real datagrams and through its pseudo-terminal. Shared by tests and
+// benchmarks (library test-support).
 #pragma once
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sys/types.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -49,70 +51,51 @@ inline std::string ToHex(const Bytes& b)
     return s;
 }
 
+// One tavlin-camsim child process: the one way tests and benchmarks start
+// simulated cameras. It runs with --exit-with-stdin, so it dies with the test
+// even when the test crashes.
 class SimProcess {
 public:
-    // Starts the simulator with ARGS and waits for READY_LINES ready lines.
-    SimProcess(std::vector<std::string> args, int readyLines)
-    {
-        int out[2], in[2];
-        if (pipe(out) != 0 || pipe(in) != 0)
-            return;
-        args.insert(args.begin(), CAMSIM_BINARY);
-        args.push_back("--exit-with-stdin"); // dies with the test even if the test crashes
-        args.push_back("--no-ndi");
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], 1);
-            dup2(in[0], 0);
-            close(out[0]);
-            close(in[1]);
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        close(in[0]);
-        m_out = out[0];
-        m_in = in[1];
-        std::string line;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (static_cast<int>(m_lines.size()) < readyLines && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{m_out, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0)
-                continue;
-            char c;
-            if (read(m_out, &c, 1) != 1)
-                break;
-            if (c == '\n') {
-                m_lines.push_back(line);
-                line.clear();
-            } else {
-                line += c;
-            }
-        }
-    }
-    ~SimProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-        if (m_in >= 0)
-            close(m_in);
-    }
+    struct Options {
+        // Announce the cameras' video as NDI sources (--no-ndi otherwise).
+        bool ndi = false;
+        // Run the simulator through another program first, for instance
+        // {"ip", "netns", "exec", "NAME"}.
+        std::vector<std::string> prefix;
+        // How long to wait for the ready lines.
+        int readyTimeoutMs = 10000;
+    };
+
+    // Starts the simulator with ARGS and waits until it has printed
+    // READY_LINES lines (one per camera).
+    SimProcess(std::vector<std::string> args, int readyLines) : SimProcess(std::move(args), readyLines, Options()) {}
+    SimProcess(std::vector<std::string> args, int readyLines, const Options& options);
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // Every expected ready line arrived.
+    bool Ready() const { return m_ready; }
+    // The ready lines ("camera ip=...", "camera serial=... address=81").
     const std::vector<std::string>& Lines() const { return m_lines; }
+    // Orderly stop (SIGTERM: the cameras say goodbye); returns when the process has ended.
+    void Stop();
+    // Sudden death: no goodbye.
+    void Kill();
+
+    // The number of "--ip" cameras in ARGS: their ready lines to wait for.
+    static int CountIpCameras(const std::vector<std::string>& args);
 
 private:
     pid_t m_pid = -1;
     int m_out = -1, m_in = -1;
+    bool m_ready = false;
     std::vector<std::string> m_lines;
 };
+
+// Moves the process into a new network namespace with the loopback interface
+// up. Call before any thread is started. False when that is not allowed.
+bool IsolateNetwork();
 
 struct Reply {
     uint16_t type = 0;

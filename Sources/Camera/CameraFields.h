@@ -2,7 +2,7 @@
 // field-by-field comparisons.
 #pragma once
 
-#include "Layout/Camera/MyCameraInfo.h"
+#include "MyCameraInfo.h"
 
 struct CameraField {
     const char* name;                        // e.g. "m_nRedGain" or "m_nColorGain[3]"

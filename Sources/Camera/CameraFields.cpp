@@ -1,4 +1,4 @@
-#include "Layout/Camera/CameraFields.h"
+#include "CameraFields.h"
 
 #include <cstring>
 

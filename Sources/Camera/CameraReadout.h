@@ -3,7 +3,7 @@
 // no VISCA-over-IP header) and LEN its length.
 #pragma once
 
-#include "Layout/Camera/MyCameraInfo.h"
+#include "MyCameraInfo.h"
 
 constexpr int VERSION_REPLY_LENGTH = 10;
 constexpr int BLOCK_REPLY_LENGTH = 16;

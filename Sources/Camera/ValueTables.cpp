@@ -1,4 +1,4 @@
-#include "Layout/Camera/ValueTables.h"
+#include "ValueTables.h"
 
 const wxString table_shutter_speed5994[22] = {
     "1/1",   "1/2",   "1/4",   "1/8",   "1/15",   "1/30",   "1/60",   "1/90",   "1/100",  "1/125",  "1/180",

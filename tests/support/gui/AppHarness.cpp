@@ -1,6 +1,7 @@
 #include "AppHarness.h"
 
-#include "Player/CNDIDetectThread.h"
+#include "CNDIDetectThread.h"
+#include "LogRouting.h"
 
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>

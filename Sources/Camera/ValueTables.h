@@ -1,7 +1,7 @@
 // Tables that turn camera values into the labels an operator knows, and back.
 #pragma once
 
-#include "VISCA/VISCACommands.h"
+#include "VISCACommands.h"
 
 #include <wx/string.h>
 

@@ -1,0 +1,86 @@
+// The main() of every test program that runs the real application under an X
+// display: starts wxWidgets once, then runs the tests in its event loop.
+// Without DISPLAY (or when only listing tests) the tests run without it and
+// skip themselves.
+#include "AppHarness.h"
+#include "SimHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+bool g_isolatedNetwork = false;
+
+namespace {
+bool g_ownNetworkRequested = false;
+
+// Many test programs start at once on one X server: give a refused
+// connection a few more tries before wxWidgets makes its own.
+void WaitForDisplay(const char* display)
+{
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    for (int attempt = 0; openDisplay && closeDisplay && attempt < 10; attempt++) {
+        if (void* connection = openDisplay(display)) {
+            closeDisplay(connection);
+            return;
+        }
+        usleep(200 * 1000);
+    }
+}
+} // namespace
+
+bool RequestOwnNetwork()
+{
+    g_ownNetworkRequested = true;
+    return true;
+}
+
+int main(int argc, char** argv)
+{
+    // The command line as given (gtest takes its options out of argv), for a fresh start below.
+    const std::vector<char*> original(argv, argv + argc + 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    const char* display = getenv("DISPLAY");
+    if (::testing::GTEST_FLAG(list_tests) || !display || !*display)
+        return RUN_ALL_TESTS();
+
+    // Before any thread exists: every thread and child inherits the namespace.
+    if (g_ownNetworkRequested) {
+        g_isolatedNetwork = camsim_test::IsolateNetwork();
+        if (!g_isolatedNetwork)
+            fprintf(stderr, "No network namespace of our own: discovery also sees other programs' sources.\n");
+    }
+
+    WaitForDisplay(display);
+    // wxWidgets sees only the program name: the test options are gtest's.
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        // The X server refuses a connection now and then while many programs
+        // connect at once: start afresh a few times before giving up.
+        const char* tries = getenv("TAVLIN_GUI_START_TRIES");
+        const int done = tries ? atoi(tries) : 0;
+        if (done < 5) {
+            fprintf(stderr, "cannot start wxWidgets on display %s: trying again\n", display);
+            setenv("TAVLIN_GUI_START_TRIES", std::to_string(done + 1).c_str(), 1);
+            usleep(300 * 1000);
+            execv("/proc/self/exe", original.data());
+        }
+        fprintf(stderr, "cannot start wxWidgets on display %s\n", display);
+        return 1;
+    }
+    g_guiReady = true;
+    int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
