@@ -63,6 +63,28 @@ class MainFrame : public AppTest {
 protected:
     MyToolbar* Tools() { return Frame()->GetToolbar(); }
 
+    // Records each change of the full view's visibility with whether video was still loaded then.
+    const std::vector<std::string>& WatchFullView()
+    {
+        MySimpleWindow* simple = Frame()->GetSimpleWindow();
+        simple->GetFullPanel()->Bind(wxEVT_SHOW, [this, simple](wxShowEvent& e) {
+            m_fullViewChanges.push_back(std::string(e.IsShown() ? "full shown" : "full hidden") +
+                                        (simple->GetLoadedCameraSourceCount() ? " with video" : " without video"));
+            e.Skip();
+        });
+        return m_fullViewChanges;
+    }
+
+    // Queues a tile's request to the application object, as a tile does.
+    void QueueTileEvent(wxEventType type, const wxString& address)
+    {
+        auto* event = new wxCommandEvent(type);
+        event->SetString(address);
+        App().QueueEvent(event);
+    }
+
+    std::vector<std::string> m_fullViewChanges;
+
     // Adds a camera to the frame's table and loads it into the video area, as ticking it will.
     MyCameraSource* LoadCamera(const char* address, const char* name, int connection = CONNECTION_IP)
     {
@@ -118,9 +140,17 @@ TEST_F(MainFrame, IsLaidOutAsDesigned)
     EXPECT_TRUE(cameras->HasCheckBoxes());
     MyListCtrl* info = f->GetSourceInfoList();
     EXPECT_EQ(info->GetId(), 6007);
+    EXPECT_FALSE(info->HasCheckBoxes());
     ASSERT_EQ(info->GetColumnCount(), 2);
-    EXPECT_EQ(info->GetColumnWidth(0), 80);
-    EXPECT_EQ(info->GetColumnWidth(1), 140);
+    const char* infoColumns[] = {"PROPERTY", "VALUE"};
+    const int infoWidths[] = {80, 140};
+    for (int i = 0; i < 2; i++) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        ASSERT_TRUE(info->GetColumn(i, column));
+        EXPECT_EQ(column.GetText(), infoColumns[i]);
+        EXPECT_EQ(info->GetColumnWidth(i), infoWidths[i]);
+    }
 
     wxTextCtrl* log = f->GetLogCtrl();
     EXPECT_TRUE(log->IsMultiLine());
@@ -221,10 +251,13 @@ TEST_F(MainFrame, RefreshEmptiesTheListsAndRestartsDiscovery)
     Frame()->SetFullPanel(a);
     ASSERT_EQ(Frame()->GetViewMode(), 1);
     ASSERT_EQ(Frame()->GetCameraList()->GetItemCount(), 2);
+    const std::vector<std::string>& order = WatchFullView();
 
     Click(Tools()->m_pRefresh);
     EXPECT_EQ(Frame()->GetViewMode(), 0);
-    EXPECT_FALSE(Frame()->GetSimpleWindow()->IsFullViewShown()) << "the grid returns before the tiles stop";
+    EXPECT_FALSE(Frame()->GetSimpleWindow()->IsFullViewShown());
+    const std::vector<std::string> gridFirst = {"full hidden with video"};
+    EXPECT_EQ(order, gridFirst) << "the grid returns before the tiles stop";
     EXPECT_EQ(Frame()->GetSimpleWindow()->GetLoadedCameraSourceCount(), 0);
     EXPECT_EQ(Frame()->GetCameraSourceCount(), 0);
     EXPECT_EQ(Frame()->GetCameraList()->GetItemCount(), 0);
@@ -318,6 +351,53 @@ TEST_F(MainFrame, SwitchesBetweenSimpleFullAndAdvancedModes)
         EXPECT_TRUE(on->IsEnabled()) << on->GetLabel();
 }
 
+TEST_F(MainFrame, TileRequestsSelectACameraAndToggleItsFullView)
+{
+    StartApp();
+    LoadCamera("127.0.61.5:5961", "A");
+    MyCameraSource* b = LoadCamera("127.0.61.6:5961", "B");
+    Frame()->SetSelectedSource(nullptr);
+
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_SELECTED, "127.0.61.6:5961");
+    ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetSelectedSource() == b; }));
+    EXPECT_TRUE(Tools()->m_pWeb->IsEnabled());
+
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_FULL, "127.0.61.6:5961");
+    ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetViewMode() == 1; }));
+    EXPECT_TRUE(Frame()->GetSimpleWindow()->IsFullViewShown());
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_FULL, "127.0.61.6:5961");
+    ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetViewMode() == 0; }));
+
+    // A camera the frame does not know changes nothing.
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_SELECTED, "127.0.61.99:5961");
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_FULL, "127.0.61.99:5961");
+    RunLoopFor(50);
+    EXPECT_EQ(Frame()->GetSelectedSource(), b);
+    EXPECT_EQ(Frame()->GetViewMode(), 0);
+}
+
+TEST_F(MainFrame, TileRequestsAfterTheFrameIsGoneAreIgnored)
+{
+    StartApp();
+    LoadCamera("127.0.61.7:5961", "A");
+    Frame()->Close(true);
+    // Requests a tile queued while the window was closing arrive after it is gone.
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_SELECTED, "127.0.61.7:5961");
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_FULL, "127.0.61.7:5961");
+    bool gone = false;
+    Frame()->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+        gone = true;
+        e.Skip();
+    });
+    ASSERT_TRUE(RunLoopUntil([] { return wxTopLevelWindows.empty(); }));
+    ASSERT_TRUE(gone);
+    App().ProcessPendingEvents();
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_SELECTED, "127.0.61.7:5961");
+    QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_FULL, "127.0.61.7:5961");
+    RunLoopFor(50);
+    StopApp();
+}
+
 struct CloseCase {
     const char* name;
     int mode;
@@ -344,6 +424,12 @@ TEST_P(CloseSequence, RestoresTheGridStopsVideoAndTearsDownInOrder)
     std::vector<std::string> order;
     bool watching = true;
     MySimpleWindow* simple = f->GetSimpleWindow();
+    simple->GetFullPanel()->Bind(wxEVT_SHOW, [&](wxShowEvent& e) {
+        if (watching)
+            order.push_back(std::string(e.IsShown() ? "full shown" : "full hidden") +
+                            (simple->GetLoadedCameraSourceCount() ? " with video" : " without video"));
+        e.Skip();
+    });
     f->GetMainSplitter()->Bind(wxEVT_SHOW, [&](wxShowEvent& e) {
         if (watching)
             order.push_back(std::string(e.IsShown() ? "splitter shown" : "splitter hidden") +
@@ -393,6 +479,9 @@ TEST_P(CloseSequence, RestoresTheGridStopsVideoAndTearsDownInOrder)
     watching = false;
     if (GetParam().mode == 2) {
         const std::vector<std::string> expected = {"splitter shown with video", "advanced hidden with video"};
+        EXPECT_EQ(order, expected);
+    } else if (GetParam().mode == 1) {
+        const std::vector<std::string> expected = {"full hidden with video"};
         EXPECT_EQ(order, expected);
     } else {
         EXPECT_TRUE(order.empty());

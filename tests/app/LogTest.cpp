@@ -170,7 +170,10 @@ TEST_F(LogPane, LinesFromWorkerThreadsKeepEachThreadsOrder)
 TEST_F(LogPane, LinesBeforeTheFrameAndAfterShutdownBeginsAreDropped)
 {
     ASSERT_EQ(g_pLayout2.load(), nullptr);
+    SetLogSink(&QueueLogLine); // as start-up does before it creates the frame
+    const unsigned long droppedBefore = DroppedLogLines();
     SendLogMessage("before the frame"); // no frame: dropped, no error
+    EXPECT_EQ(DroppedLogLines(), droppedBefore + 1);
 
     // A worker keeps logging through start-up, the whole close sequence and OnExit.
     std::atomic<bool> stop{false};
@@ -189,14 +192,22 @@ TEST_F(LogPane, LinesBeforeTheFrameAndAfterShutdownBeginsAreDropped)
     EXPECT_FALSE(Pane()->GetValue().Contains("before the frame"));
 
     StopApp(); // closes the frame while the worker is queueing to it
-    SendLogMessage("after shutdown");
-    RunLoopFor(50);
     const long atShutdown = sent;
     RunLoopFor(50);
     stop = true;
     chatter.join();
     EXPECT_GT(sent.load(), atShutdown) << "the worker kept sending after shutdown";
     EXPECT_EQ(g_pLayout2.load(), nullptr);
+
+    // Every line from now on is dropped by the log, from any thread.
+    const unsigned long droppedAfter = DroppedLogLines();
+    SendLogMessage("after shutdown");
+    std::thread late([] {
+        for (int i = 0; i < 100; i++)
+            SendLogMessage("[1] RX: late");
+    });
+    late.join();
+    EXPECT_EQ(DroppedLogLines(), droppedAfter + 101);
 }
 
 TEST_F(LogPane, MirroredLineByLineToTheLogFile)

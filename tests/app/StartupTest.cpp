@@ -1,13 +1,16 @@
 // Start-up with and without an NDI runtime.
 #include "AppHarness.h"
 
-#include "MyListCtrl.h"
 #include "CNDIDetectThread.h"
+#include "LogRouting.h"
+#include "MyEvents.h"
+#include "MyListCtrl.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -115,6 +118,65 @@ TEST_F(StartupWithRuntime, BindsTheStandInAndOpensTheWindow)
         wxMutexLocker lock(App().m_mutex);
         EXPECT_NE(App().m_pDetectThread, nullptr);
     }
+}
+
+// The counting runtime's record of calls, as the application loaded it.
+std::string RuntimeCalls()
+{
+    void* library = dlopen(TAVLIN_COUNTING_RUNTIME_DIR "/libndi.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
+        return "(not loaded)";
+    auto calls = reinterpret_cast<const char* (*)()>(dlsym(library, "counting_runtime_calls"));
+    std::string text = calls ? calls() : "(no record)";
+    dlclose(library);
+    return text;
+}
+
+int Occurrences(const wxString& text, const wxString& needle)
+{
+    int count = 0;
+    for (size_t at = text.find(needle); at != wxString::npos; at = text.find(needle, at + 1))
+        count++;
+    return count;
+}
+
+class StartupWithCountingRuntime : public AppTest {};
+
+TEST_F(StartupWithCountingRuntime, InitialisesForTheWindowAndForDiscoveryAndDestroysLast)
+{
+    ScopedEnv env("NDI_RUNTIME_DIR_V4", TAVLIN_COUNTING_RUNTIME_DIR);
+    ScopedEnv accept("TAVLIN_COUNTING_RUNTIME_REFUSE", nullptr);
+    StartApp();
+    ASSERT_NE(App().GetNDILib(), nullptr);
+    // Start-up initialises once, the discovery thread again before it looks for sources.
+    EXPECT_TRUE(RunLoopUntil([] { return RuntimeCalls() == "initialize,initialize,find_create"; })) << RuntimeCalls();
+    StopApp();
+    EXPECT_EQ(RuntimeCalls(), "initialize,initialize,find_create,find_destroy,destroy");
+}
+
+TEST_F(StartupWithCountingRuntime, RefusedInitialisationIsReportedOnceInTheLog)
+{
+    ScopedEnv env("NDI_RUNTIME_DIR_V4", TAVLIN_COUNTING_RUNTIME_DIR);
+    ScopedEnv refuse("TAVLIN_COUNTING_RUNTIME_REFUSE", "1");
+    const unsigned long droppedBefore = DroppedLogLines();
+    StartApp();
+    // Start-up's report comes before the frame is shown: the log drops it.
+    EXPECT_EQ(DroppedLogLines(), droppedBefore + 1);
+
+    // The discovery thread tries again, reports the failure, ends and says so.
+    auto ended = std::make_shared<int>(0);
+    App().Bind(wxEventTypeTag<wxCommandEvent>(wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED), [ended](wxCommandEvent& e) {
+        ++*ended;
+        e.Skip();
+    });
+    ASSERT_TRUE(RunLoopUntil([&] { return *ended == 1; }));
+    ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetLogCtrl()->GetValue().Contains("Cannot run NDI..."); }));
+    RunLoopFor(100);
+    EXPECT_EQ(Occurrences(Frame()->GetLogCtrl()->GetValue(), "Cannot run NDI..."), 1);
+    EXPECT_EQ(RuntimeCalls(), "initialize,initialize") << "no discovery without an initialised runtime";
+
+    StopApp();
+    EXPECT_EQ(RuntimeCalls(), "initialize,initialize,destroy");
 }
 
 } // namespace

@@ -79,6 +79,22 @@ protected:
     }
 };
 
+TEST_F(CameraList, MenuActsOnTheFirstSelectedRow)
+{
+    StartWithoutRuntime();
+    for (int n = 1; n <= 3; n++) {
+        MyCameraSource source = Record("127.0.80." + std::to_string(200 + n) + ":5961", "Camera", CONNECTION_IP);
+        ASSERT_EQ(Frame()->AddSourceItem(&source, -1), n);
+    }
+    EXPECT_EQ(List()->MenuRow(), -1) << "no row selected: the menu's choices do nothing";
+    List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(List()->MenuRow(), 1);
+    Choose(List()->MenuRow(), 3);
+    EXPECT_EQ(Cell(1, MyListCtrl::COLUMN_CLASS_ID), "30");
+    EXPECT_EQ(Cell(0, MyListCtrl::COLUMN_CLASS_ID), "");
+    EXPECT_EQ(Cell(2, MyListCtrl::COLUMN_CLASS_ID), "");
+}
+
 TEST_F(CameraList, MenuOffersClassIdAndDelete)
 {
     StartWithoutRuntime();

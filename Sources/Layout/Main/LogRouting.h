@@ -20,3 +20,6 @@ void SetMainFrame(MyLayout2* frame);
 
 // The log sink that queues TEXT to the published frame (see SetLogSink).
 void QueueLogLine(const wxString& text);
+
+// How many texts QueueLogLine has dropped because no frame was published.
+unsigned long DroppedLogLines();

@@ -56,14 +56,18 @@ wxMenu* MyListCtrl::CreateCameraMenu(long row)
     return menu;
 }
 
+long MyListCtrl::MenuRow() const
+{
+    return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
 void MyListCtrl::OnListRightClicked(wxListEvent& event)
 {
     if (!HasCheckBoxes()) { // the source-information list has no menu
         event.Skip();
         return;
     }
-    const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    wxMenu* menu = CreateCameraMenu(row);
+    wxMenu* menu = CreateCameraMenu(MenuRow());
     PopupMenu(menu);
     delete menu;
 }

@@ -31,6 +31,8 @@ public:
 
     // The right-click menu for ROW (stored as the menu's client data). The caller owns it.
     wxMenu* CreateCameraMenu(long row);
+    // The row the right-click menu acts on: the first selected row, or -1.
+    long MenuRow() const;
 
     void OnListRightClicked(wxListEvent& event);
     void OnMenuSelected(wxCommandEvent& event);

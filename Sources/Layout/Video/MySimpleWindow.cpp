@@ -11,6 +11,8 @@ MySimpleWindow::MySimpleWindow(MyLayout2* frame, wxWindow* parent, wxWindowID id
 {
     SetBackgroundColour(wxColour(120, 120, 120));
     SetMinSize(wxSize(640, 480));
+    m_pFullPanel = new wxWindow(this, wxID_ANY);
+    m_pFullPanel->Hide();
 }
 
 MySimpleWindow::~MySimpleWindow()
@@ -39,11 +41,13 @@ int MySimpleWindow::ShowSelectedImagePanelFull(wxString address)
 {
     if (m_bFullView) {
         m_bFullView = false;
+        m_pFullPanel->Hide();
         return 0;
     }
     if (std::find(m_loaded.begin(), m_loaded.end(), address) == m_loaded.end())
         return 1;
     m_bFullView = true;
+    m_pFullPanel->Show();
     return 1;
 }
 

@@ -34,6 +34,8 @@ public:
 
     int GetLoadedCameraSourceCount() const { return (int)m_loaded.size(); }
     bool IsFullViewShown() const { return m_bFullView; }
+    // The window of the full view, shown only while the full view is.
+    wxWindow* GetFullPanel() const { return m_pFullPanel; }
     // The grid's four tiles, or null while there are none.
     MyImagePanel** GetImagePanels() { return nullptr; }
     MyProperties* GetProperties() const { return nullptr; }
@@ -42,4 +44,5 @@ private:
     MyLayout2* m_pFrame;
     std::vector<wxString> m_loaded;
     bool m_bFullView = false;
+    wxWindow* m_pFullPanel = nullptr;
 };
