@@ -398,6 +398,15 @@ TEST(CamsimOptions, GlobalAndPerCameraSettings)
     EXPECT_EQ(o.cameras[2].count, 2);
     EXPECT_DOUBLE_EQ(o.cameras[2].behaviour.inquiryDelay, 0.070);
     EXPECT_EQ(o.replyPort, 0);
+    // strict-seq is a habit of its own, not part of realistic.
+    Options strict;
+    ASSERT_TRUE(ParseOptions({"--ip", "127.0.0.11,realistic", "--ip", "127.0.0.12,strict-seq"}, strict, error))
+        << error;
+    ASSERT_EQ(strict.cameras.size(), 2u);
+    EXPECT_TRUE(strict.cameras[0].behaviour.coalesce);
+    EXPECT_FALSE(strict.cameras[0].behaviour.strictSeq);
+    EXPECT_TRUE(strict.cameras[1].behaviour.strictSeq);
+    EXPECT_FALSE(strict.cameras[1].behaviour.coalesce);
     for (auto bad : std::vector<std::vector<std::string>>{{"--ip", "300.1.1.1"},
                                                           {"--serial", "0"},
                                                           {"--ip", "127.0.0.1,model=12"},
