@@ -17,10 +17,8 @@ const Camera::CommandTable& Camera::MotionCommands()
         {"8x 01 04 08 vv FF", &Camera::DoFocus, Moves::kNo},
         {"8x 01 04 18 vv FF", &Camera::DoFocusTrigger, Moves::kNo},
         {"8x 01 04 19 vv FF", &Camera::DoLensInitialize, Moves::kNo},
-        {"8x 01 06 01 04 FF", &Camera::DoPanTiltHome, Moves::kYes},
         {"8x 01 06 04 FF", &Camera::DoPanTiltHome, Moves::kYes},
-        {"8x 01 06 01 05 FF", &Camera::DoPanTiltHome, Moves::kYes}, // reset
-        {"8x 01 06 05 FF", &Camera::DoPanTiltHome, Moves::kYes},    // reset
+        {"8x 01 06 05 FF", &Camera::DoPanTiltHome, Moves::kYes}, // reset
         {"8x 01 04 47 0p 0p 0p 0p FF", &Camera::DoZoomDirect, Moves::kYes},
         {"8x 01 04 48 0p 0p 0p 0p FF", &Camera::DoFocusDirect, Moves::kNo},
         {"8x 01 04 47 0p 0p 0p 0p 0p 0p 0p 0p FF", &Camera::DoZoomFocusDirect, Moves::kYes},

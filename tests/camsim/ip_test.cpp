@@ -132,6 +132,8 @@ TEST(CamsimIp, UnknownMessagesAndOtherPayloadTypes)
         {0x0100, "81 01 04 07 FF", 0x0111, "90 60 02 FF"},       // too short
         {0x0110, "81 09 04 1F 49 09 FF", 0x0111, "90 60 02 FF"}, // no colour 9
         {0x0120, "81 01 00 01 FF", 0x0111, "90 50 FF"},          // device setting: interface clear
+        {0x0100, "81 01 06 01 04 FF", 0x0111, "90 60 02 FF"},    // home in a form that is not VISCA's
+        {0x0100, "81 01 06 01 05 FF", 0x0111, "90 60 02 FF"},    // reset likewise
         {0x0200, "01", 0x0201, "01"},                            // control: reset sequence number
         {0x0200, "05", 0x0201, "0F 02"},                         // control command it does not know
         {0x0300, "81 09 04 47 FF", 0x0201, "0F 02"},             // payload type it does not know
@@ -264,7 +266,7 @@ TEST(CamsimIp, AbsoluteRelativeAndPresetPositioning)
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 04 48 FF", "90 50 02 00 00 00 FF"));
     // store as memory 200, go elsewhere, recall
     peer.Do(cam, Hex("81 01 04 3F 01 C8 FF"));
-    peer.Do(cam, Hex("81 01 06 01 04 FF")); // home
+    peer.Do(cam, Hex("81 01 06 04 FF")); // home
     peer.Do(cam, Hex("81 01 04 47 00 00 00 00 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 00 00 00 00 00 00 00 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 04 47 FF", "90 50 00 00 00 00 FF"));
@@ -274,7 +276,7 @@ TEST(CamsimIp, AbsoluteRelativeAndPresetPositioning)
     EXPECT_EQ(ToHex(peer.Ask(cam, Hex("81 09 04 3F FF"))), "90 50 C8 FF");
     // reset the memory: a recall no longer moves the camera
     peer.Do(cam, Hex("81 01 04 3F 00 C8 FF"));
-    peer.Do(cam, Hex("81 01 06 01 04 FF"));
+    peer.Do(cam, Hex("81 01 06 04 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 00 00 00 00 00 00 00 FF"));
     peer.Do(cam, Hex("81 01 04 3F 02 C8 FF"));
     SleepMs(100);
@@ -332,7 +334,7 @@ TEST(CamsimIp, MenuSwingPatternAndGroup)
     EXPECT_EQ(ToHex(peer.Ask(cam, Hex("81 09 06 06 FF"))), "90 50 03 FF");
     EXPECT_EQ(ToHex(peer.Ask(cam, Hex("81 09 06 12 FF"))), "90 50 00 02 00 00 00 00 00 00 FF");
     // Recall: the tour ends at its last member, preset 1.
-    peer.Do(cam, Hex("81 01 06 01 04 FF"));
+    peer.Do(cam, Hex("81 01 06 04 FF"));
     ASSERT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 00 00 00 00 00 00 00 FF"));
     peer.Do(cam, Hex("81 11 04 03 02 03 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 02 00 00 00 00 00 00 FF"));
@@ -343,7 +345,7 @@ TEST(CamsimIp, MenuSwingPatternAndGroup)
     peer.Do(cam, Hex("81 01 04 3F 02 00 FF"));
     peer.Do(cam, Hex("81 01 7E 01 02 00 01 FF"));
     ASSERT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 01 00 00 00 00 00 00 FF"));
-    peer.Do(cam, Hex("81 01 06 01 04 FF"));
+    peer.Do(cam, Hex("81 01 06 04 FF"));
     ASSERT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 00 00 00 00 00 00 00 FF"));
     peer.Do(cam, Hex("81 11 04 02 02 02 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 01 00 00 00 00 00 00 FF"));
