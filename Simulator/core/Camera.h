@@ -1,11 +1,13 @@
 // The state of one simulated PTZ camera and the execution of the VISCA
 // messages addressed to it.
 //
-// The camera recognises messages by their byte patterns (its own table in
-// Camera.cpp) and builds its inquiry replies itself. Time is passed in by the
-// caller as seconds on a steady clock, so the camera is deterministic under
-// test; every public operation locks the camera, so the VISCA side and the
-// video side may use it from different threads.
+// The camera recognises messages by their byte patterns: one table row per
+// command (pattern, handler, whether it moves the camera) and per inquiry
+// (pattern, reply builder), kept beside their handlers in CameraMotion.cpp,
+// CameraMemory.cpp, CameraSettings.cpp and CameraInquiries.cpp. Time is
+// passed in by the caller as seconds on a steady clock, so the camera is
+// deterministic under test; every public operation locks the camera, so the
+// VISCA side and the video side may use it from different threads.
 #pragma once
 
 #include <array>
@@ -197,19 +199,75 @@ private:
         double dwell = 0; // seconds to stay before the next step
     };
 
-    Result Dispatch(int op, const uint8_t* m, size_t len, double now, uint8_t ra);
-    Result Inquiry(int op, const uint8_t* m, size_t len, double now, uint8_t ra);
+    // The message being executed.
+    struct Message {
+        const uint8_t* bytes;
+        size_t len;
+        double now;
+        uint8_t replyAddress;
+        uint8_t operator[](size_t i) const { return bytes[i]; }
+        const uint8_t* At(size_t i) const { return bytes + i; }
+        uint8_t Param() const { return bytes[4]; } // the first byte after the command's number
+    };
+
+    // Whether a command starts a motion, which the action lock refuses. Stops never do.
+    enum class Moves : uint8_t {
+        kNo,
+        kYes,
+        kUnlessZoomStop,    // zoom drive: all but 00
+        kUnlessPanTiltStop, // pan-tilt drive: all but 03 03
+        kUnlessDriveStop,   // pan-tilt-zoom drives: all but 03 03 with zoom 00
+        kWhenRecalled,      // memory, swing, pattern, group: recall (02)
+    };
+    using Handler = Result (Camera::*)(const Message&);
+    // Appends the data of an inquiry's reply (after y0 50); false for a parameter out of range.
+    using ReplyBuilder = bool (Camera::*)(const Message&, Bytes& out) const;
+
+    // One command the camera understands. Patterns are written as VISCA
+    // manuals write them: two hexadecimal digits are a fixed byte, "8x" the
+    // address byte of a camera, "0p" a nibble (high half 0), "vv" any byte.
+    struct CommandRow {
+        const char* pattern;
+        Handler handler;
+        Moves moves;
+        bool whenOff = false; // carried out while the power is off
+    };
+    struct InquiryRow {
+        const char* pattern;
+        ReplyBuilder reply;
+    };
+    using CommandTable = std::vector<CommandRow>;
+    using InquiryTable = std::vector<InquiryRow>;
+    struct Route {
+        const CommandRow* command = nullptr;
+        const InquiryRow* inquiry = nullptr;
+    };
+
+    // A list of memories chosen on a menu page, where the cursor picks a
+    // memory and enter adds it; recalled, the camera visits them.
+    struct ListKind {
+        MenuState::Page page;
+        size_t limit;    // memories a list holds
+        bool keepLatest; // at the limit enter drops the oldest (otherwise it adds nothing)
+        double dwell;    // seconds at each memory
+        bool loop;       // runs until stopped, and completes at once
+    };
+    static const ListKind kSwingKind;
+    static const ListKind kGroupKind;
+
+    // ---- Camera.cpp: tables, dispatch, time, jobs
+    static Route Find(const uint8_t* msg, size_t len);
+    Result Answer(const InquiryRow& row, const Message& m) const;
     void Advance(double now);
     void AdvanceBy(double dt);
-    void StopAll();
     uint32_t NewJob();
+    Result Timed(double seconds, double now); // a job that ends after SECONDS
+
+    // ---- CameraMotion.cpp
+    static const CommandTable& MotionCommands();
+    void StopAll();
     void Seek(Axis& a, double target, double rate, uint32_t job);
     void SeekPose(const Pose& p, double ptRate, double zoomRate, double focusRate, uint32_t job);
-    void StartTour(std::vector<TourStep> steps, bool loop, uint32_t job);
-    // Steps that visit the stored ones of PRESETS at the preset speed.
-    std::vector<TourStep> PresetSteps(const std::vector<int>& presets, double dwell) const;
-    void EndTour();
-    bool NextWaypoint();
     void UpdateLimits();
     double PtRate(int speed) const;
     double ZoomRate(int speed) const;
@@ -218,10 +276,86 @@ private:
     void DrivePanTilt(int panSpeed, int tiltSpeed, int panDir, int tiltDir);
     void DriveZoom(uint8_t code);
     void DriveFocus(uint8_t code);
-    void RecordWaypoint(const Pose& p);
     Pose CurrentPose() const;
     Pose TargetPose() const;
-    Pose PresetPose(int n) const;
+    Result DoZoom(const Message& m);
+    Result DoFocus(const Message& m);
+    Result DoFocusTrigger(const Message& m);
+    Result DoLensInitialize(const Message& m);
+    Result DoZoomDirect(const Message& m);
+    Result DoFocusDirect(const Message& m);
+    Result DoZoomFocusDirect(const Message& m);
+    Result DoPanTiltDrive(const Message& m);
+    Result DoPanTiltZoomDrive(const Message& m); // both forms: with zoom speed, and with focus as well
+    Result Drive(const Message& m, bool withZoom);
+    Result DoPanTiltAbsolute(const Message& m);
+    Result DoPanTiltRelative(const Message& m);
+    Result PanTiltTo(const Message& m, bool relative);
+    Result DoPanTiltHome(const Message& m); // home and reset
+    Result DoPanTiltLimit(const Message& m);
+
+    // ---- CameraMemory.cpp
+    static const CommandTable& MemoryCommands();
+    void StartTour(std::vector<TourStep> steps, bool loop, uint32_t job);
+    // Steps that visit the stored ones of PRESETS at the preset speed.
+    std::vector<TourStep> PresetSteps(const std::vector<int>& presets, double dwell) const;
+    void EndTour();
+    bool NextWaypoint();
+    void RecordWaypoint(const Pose& p);
+    std::map<int, std::vector<int>>& Lists(const ListKind& kind);
+    Result MemoryList(const ListKind& kind, const Message& m);
+    void MoveMenuCursor(int panDir, int tiltDir);
+    Result DoMemory(const Message& m);
+    Result DoSwing(const Message& m);
+    Result DoPattern(const Message& m);
+    Result DoGroup(const Message& m);
+    Result DoMenu(const Message& m);
+    Result DoMenuEnter(const Message& m);
+    Result DoMenuExit(const Message& m);
+
+    // ---- CameraSettings.cpp
+    static const CommandTable& SettingCommands();
+    template <bool Settings::*Flag, bool Toggle = false>
+    Result SetFlag(const Message& m); // 02 on, 03 off, 10 toggles where TOGGLE
+    template <int Settings::*Value, int Lo, int Hi, int Reset>
+    Result StepValue(const Message& m);                                 // 00 reset, 02 up, 03 down
+    template <int Settings::*Value> Result SetDirect(const Message& m); // 00 00 0p 0q
+    template <uint8_t Settings::*Value, uint8_t Max = 0xFF> Result SetByte(const Message& m);
+    template <uint8_t Settings::*Value, uint8_t... Allowed> Result SetByteOneOf(const Message& m);
+    template <std::array<uint8_t, 4> Settings::*Value> Result SetFourBytes(const Message& m);
+    template <std::array<uint8_t, 7> Settings::*Colors> Result SetColor(const Message& m); // colour 0 (all)
+    template <std::array<uint8_t, 7> Settings::*Colors> Result SetOneColor(const Message& m);
+    Result DoPower(const Message& m);
+    Result DoDigitalZoom(const Message& m);
+    Result DoFocusMode(const Message& m);
+    Result DoWbTrigger(const Message& m);
+    Result DoTally(const Message& m);
+    Result DoDefog(const Message& m);
+    Result DoVideoSystem(const Message& m);
+    Result DoIrReturn(const Message& m);
+    Result DoGammaOffset(const Message& m);
+    Result DoInterfaceClear(const Message& m);
+
+    // ---- CameraInquiries.cpp
+    static const InquiryTable& Inquiries();
+    template <bool Settings::*Flag> bool ReplyFlag(const Message& m, Bytes& out) const; // 02 on, 03 off
+    template <uint8_t Settings::*Value> bool ReplyByte(const Message& m, Bytes& out) const;
+    template <int Settings::*Value> bool ReplyTwo(const Message& m, Bytes& out) const; // 00 00 0p 0q
+    template <std::array<uint8_t, 4> Settings::*Value> bool ReplyFourBytes(const Message& m, Bytes& out) const;
+    template <std::array<uint8_t, 7> Settings::*Colors> bool ReplyColor(const Message& m, Bytes& out) const;
+    bool ReplyZoomPosition(const Message& m, Bytes& out) const;
+    bool ReplyFocusPosition(const Message& m, Bytes& out) const;
+    bool ReplyWdParameter(const Message& m, Bytes& out) const;
+    bool ReplyDefog(const Message& m, Bytes& out) const;
+    bool ReplyMemory(const Message& m, Bytes& out) const;
+    bool ReplyVersion(const Message& m, Bytes& out) const;
+    bool ReplyGammaOffset(const Message& m, Bytes& out) const;
+    bool ReplyPtMaxSpeed(const Message& m, Bytes& out) const;
+    bool ReplyPanTiltPosition(const Message& m, Bytes& out) const;
+    bool ReplyPanTiltZoomPosition(const Message& m, Bytes& out) const;
+    bool ReplyTallyLamp(const Message& m, Bytes& out) const;
+    bool ReplyMenuMode(const Message& m, Bytes& out) const;
+    bool ReplyBlock(const Message& m, Bytes& out) const;
 
     mutable std::mutex m_mutex;
     CameraConfig m_config;

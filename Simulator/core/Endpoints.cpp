@@ -269,6 +269,11 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
         return;
 
     if (type == kTypeCommand || type == kTypeInquiry || type == kTypeSetting) {
+        if (m_responder.GetBehaviour().strictSeq && !AcceptSequence(o)) {
+            // A reused or older number: refused with the control reply 0F 01, not executed.
+            out.push_back(Datagram{now, o, MakeDatagram(kTypeControlReply, o.seq, Bytes{0x0F, 0x01})});
+            return;
+        }
         m_emits.clear();
         if (plen == len - 8)
             m_responder.OnMessage(data + 8, plen, o, now, m_emits);
@@ -283,10 +288,29 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
     if (type == kTypeControl && plen == len - 8 && plen == 1 && data[8] == 0x01) {
         reply = Bytes{0x01};
         m_responder.Clear();
+        m_lastSeq.erase({o.addr, o.port}); // the sender may number from 0 again
     } else {
         reply = Bytes{0x0F, 0x02};
     }
     out.push_back(Datagram{now, o, MakeDatagram(kTypeControlReply, o.seq, reply)});
+}
+
+bool IpEndpoint::AcceptSequence(const Origin& from)
+{
+    auto it = m_lastSeq.find({from.addr, from.port});
+    if (it == m_lastSeq.end()) { // a new sender, or the first message after a reset: any number
+        m_lastSeq[{from.addr, from.port}] = from.seq;
+        return true;
+    }
+    // Numbers are 32 bits: a jump from the top 256 to the bottom 256 is the
+    // counter wrapping round (newer), and the jump back up is older.
+    const uint32_t last = it->second;
+    const bool wrapped = last >= 0xFFFFFF00u && from.seq < 0x100u;
+    const bool unwrapped = last < 0x100u && from.seq >= 0xFFFFFF00u;
+    if (!(wrapped || (from.seq > last && !unwrapped)))
+        return false;
+    it->second = from.seq;
+    return true;
 }
 
 void IpEndpoint::Tick(double now, std::vector<Datagram>& out)

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Camera.h"
@@ -36,6 +38,7 @@ struct Behaviour {
     double inquiryDelay = 0;       // seconds before an inquiry is answered
     double networkChange = 0;      // seconds between unsolicited network-change messages; 0 off
     bool bufferFull = false;       // y0 60 03 FF for a command while two commands run
+    bool strictSeq = false;        // IP: a sender's sequence numbers must increase (control reply 0F 01)
     Fault fault = Fault::kNone;
     int faultEvery = 1;      // the fault hits every Nth message
     double faultDelay = 0.5; // seconds, for Fault::kDelay
@@ -120,8 +123,12 @@ public:
 
 private:
     void Convert(std::vector<Emit>& emits, std::vector<Datagram>& out);
+    // With the strict-seq habit: whether FROM's sequence number follows the
+    // last one accepted from that sender, which it then becomes.
+    bool AcceptSequence(const Origin& from);
     Responder m_responder;
     std::vector<Emit> m_emits;
+    std::map<std::pair<uint32_t, uint16_t>, uint32_t> m_lastSeq; // sender address and port -> last accepted
 };
 
 // Builds the 8-byte header and payload of a VISCA over IP datagram.

@@ -45,7 +45,7 @@ bool ToHex16(const std::string& s, uint16_t& out)
 }
 
 // Settings of a camera that are flags without a value.
-const char* const kFlags[] = {"coalesce", "sockets", "motion-completion", "buffer-full", "realistic"};
+const char* const kFlags[] = {"coalesce", "sockets", "motion-completion", "buffer-full", "realistic", "strict-seq"};
 
 bool IsCameraSetting(const std::string& key)
 {
@@ -60,6 +60,7 @@ bool IsCameraSetting(const std::string& key)
                                        "network-change",
                                        "buffer-full",
                                        "realistic",
+                                       "strict-seq",
                                        "fault",
                                        "fault-every",
                                        "fault-delay",
@@ -118,6 +119,8 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
         b.motionCompletion = true;
     } else if (key == "buffer-full") {
         b.bufferFull = true;
+    } else if (key == "strict-seq") {
+        b.strictSeq = true;
     } else if (key == "inquiry-delay") {
         if (!hasValue)
             b.inquiryDelay = 0.070;
@@ -312,6 +315,7 @@ const char* UsageText()
            "  network-change[=MS]  send x0 38 FF every MS milliseconds (5000) to the last sender\n"
            "  buffer-full          y0 60 03 FF for a third command while two run\n"
            "  realistic            all of the above except network-change\n"
+           "  strict-seq           IP: refuse a sender's reused or older sequence number (0F 01)\n"
            "Faults:\n"
            "  fault=KIND           no-reply, delay, error, wrong-seq, completion-first, truncate, garbage\n"
            "  fault-every=N        the fault hits every Nth message (1)\n"

@@ -24,6 +24,7 @@ Behaviour BehaviourFrom(uint8_t flags, uint8_t more)
     b.bufferFull = flags & 0x08;
     b.inquiryDelay = (flags & 0x10) ? 0.07 : 0;
     b.networkChange = (flags & 0x20) ? 0.5 : 0;
+    b.strictSeq = flags & 0x40;
     b.fault = static_cast<Fault>(more % 8);
     b.faultEvery = 1 + (more >> 3) % 4;
     b.silentAfter = (more & 0x80) ? (more & 0x1F) : -1;

@@ -192,6 +192,30 @@ TEST(CamsimCore, PowerUpActionOnPowerOn)
     EXPECT_EQ(cam.GetPose(20).pan, 0);
 }
 
+TEST(CamsimCore, HomeAndResetOnlyInTheirViscaForm)
+{
+    struct Case {
+        const char* msg;
+        Outcome outcome;
+        bool homes; // the camera ends at pan 0, tilt 0
+    } cases[] = {
+        {"81 01 06 04 FF", Outcome::kRunning, true},         // home
+        {"81 01 06 05 FF", Outcome::kRunning, true},         // reset
+        {"81 01 06 01 04 FF", Outcome::kSyntaxError, false}, // forms that are not VISCA's
+        {"81 01 06 01 05 FF", Outcome::kSyntaxError, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.msg);
+        Camera cam;
+        Exec(cam, "81 01 06 02 18 14 00 04 00 00 0F 0F 0F 00 FF", 0); // pan 0x400, tilt -0x10
+        ASSERT_EQ(cam.GetPose(100).pan, 0x400);
+        EXPECT_EQ(Exec(cam, c.msg, 100).outcome, c.outcome);
+        Pose p = cam.GetPose(200);
+        EXPECT_EQ(p.pan, c.homes ? 0 : 0x400);
+        EXPECT_EQ(p.tilt, c.homes ? 0 : -0x10);
+    }
+}
+
 // ---------------------------------------------------------------- responder
 
 std::vector<std::string> Messages(const std::vector<Emit>& out)
@@ -220,7 +244,7 @@ TEST(CamsimResponder, HabitsShapeTheReplies)
         {"fault=delay,fault-delay=400", "81 09 04 00 FF", {"90 50 02 FF"}, 0.4},
         {"fault=completion-first", "81 01 04 00 02 FF", {"90 51 FF", "90 41 FF"}, 0},
         {"fault=completion-first,coalesce", "81 01 04 00 02 FF", {"90 51 FF 90 41 FF"}, 0},
-        {"fault=completion-first,motion-completion", "81 01 06 01 04 FF", {"90 51 FF", "90 41 FF"}, 0},
+        {"fault=completion-first,motion-completion", "81 01 06 04 FF", {"90 51 FF", "90 41 FF"}, 0},
         {"fault=error", "81 09 04 00 FF", {"90 61 41 FF"}, 0},
         {"fault=no-reply", "81 09 04 00 FF", {}, 0},
     };
@@ -398,6 +422,15 @@ TEST(CamsimOptions, GlobalAndPerCameraSettings)
     EXPECT_EQ(o.cameras[2].count, 2);
     EXPECT_DOUBLE_EQ(o.cameras[2].behaviour.inquiryDelay, 0.070);
     EXPECT_EQ(o.replyPort, 0);
+    // strict-seq is a habit of its own, not part of realistic.
+    Options strict;
+    ASSERT_TRUE(ParseOptions({"--ip", "127.0.0.11,realistic", "--ip", "127.0.0.12,strict-seq"}, strict, error))
+        << error;
+    ASSERT_EQ(strict.cameras.size(), 2u);
+    EXPECT_TRUE(strict.cameras[0].behaviour.coalesce);
+    EXPECT_FALSE(strict.cameras[0].behaviour.strictSeq);
+    EXPECT_TRUE(strict.cameras[1].behaviour.strictSeq);
+    EXPECT_FALSE(strict.cameras[1].behaviour.coalesce);
     for (auto bad : std::vector<std::vector<std::string>>{{"--ip", "300.1.1.1"},
                                                           {"--serial", "0"},
                                                           {"--ip", "127.0.0.1,model=12"},

@@ -132,6 +132,8 @@ TEST(CamsimIp, UnknownMessagesAndOtherPayloadTypes)
         {0x0100, "81 01 04 07 FF", 0x0111, "90 60 02 FF"},       // too short
         {0x0110, "81 09 04 1F 49 09 FF", 0x0111, "90 60 02 FF"}, // no colour 9
         {0x0120, "81 01 00 01 FF", 0x0111, "90 50 FF"},          // device setting: interface clear
+        {0x0100, "81 01 06 01 04 FF", 0x0111, "90 60 02 FF"},    // home in a form that is not VISCA's
+        {0x0100, "81 01 06 01 05 FF", 0x0111, "90 60 02 FF"},    // reset likewise
         {0x0200, "01", 0x0201, "01"},                            // control: reset sequence number
         {0x0200, "05", 0x0201, "0F 02"},                         // control command it does not know
         {0x0300, "81 09 04 47 FF", 0x0201, "0F 02"},             // payload type it does not know
@@ -264,7 +266,7 @@ TEST(CamsimIp, AbsoluteRelativeAndPresetPositioning)
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 04 48 FF", "90 50 02 00 00 00 FF"));
     // store as memory 200, go elsewhere, recall
     peer.Do(cam, Hex("81 01 04 3F 01 C8 FF"));
-    peer.Do(cam, Hex("81 01 06 01 04 FF")); // home
+    peer.Do(cam, Hex("81 01 06 04 FF")); // home
     peer.Do(cam, Hex("81 01 04 47 00 00 00 00 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 00 00 00 00 00 00 00 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 04 47 FF", "90 50 00 00 00 00 FF"));
@@ -274,7 +276,7 @@ TEST(CamsimIp, AbsoluteRelativeAndPresetPositioning)
     EXPECT_EQ(ToHex(peer.Ask(cam, Hex("81 09 04 3F FF"))), "90 50 C8 FF");
     // reset the memory: a recall no longer moves the camera
     peer.Do(cam, Hex("81 01 04 3F 00 C8 FF"));
-    peer.Do(cam, Hex("81 01 06 01 04 FF"));
+    peer.Do(cam, Hex("81 01 06 04 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 00 00 00 00 00 00 00 FF"));
     peer.Do(cam, Hex("81 01 04 3F 02 C8 FF"));
     SleepMs(100);
@@ -332,7 +334,7 @@ TEST(CamsimIp, MenuSwingPatternAndGroup)
     EXPECT_EQ(ToHex(peer.Ask(cam, Hex("81 09 06 06 FF"))), "90 50 03 FF");
     EXPECT_EQ(ToHex(peer.Ask(cam, Hex("81 09 06 12 FF"))), "90 50 00 02 00 00 00 00 00 00 FF");
     // Recall: the tour ends at its last member, preset 1.
-    peer.Do(cam, Hex("81 01 06 01 04 FF"));
+    peer.Do(cam, Hex("81 01 06 04 FF"));
     ASSERT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 00 00 00 00 00 00 00 FF"));
     peer.Do(cam, Hex("81 11 04 03 02 03 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 02 00 00 00 00 00 00 FF"));
@@ -343,7 +345,7 @@ TEST(CamsimIp, MenuSwingPatternAndGroup)
     peer.Do(cam, Hex("81 01 04 3F 02 00 FF"));
     peer.Do(cam, Hex("81 01 7E 01 02 00 01 FF"));
     ASSERT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 01 00 00 00 00 00 00 FF"));
-    peer.Do(cam, Hex("81 01 06 01 04 FF"));
+    peer.Do(cam, Hex("81 01 06 04 FF"));
     ASSERT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 00 00 00 00 00 00 00 FF"));
     peer.Do(cam, Hex("81 11 04 02 02 02 FF"));
     EXPECT_TRUE(WaitFor(peer, cam, "81 09 06 12 FF", "90 50 00 01 00 00 00 00 00 00 FF"));
@@ -472,6 +474,80 @@ TEST(CamsimIp, HabitBufferFull)
     ASSERT_EQ(cancel.size(), 1u);
     EXPECT_EQ(ToHex(cancel[0]), "90 61 04 FF");
     EXPECT_EQ(peer.Do(cam, Hex("81 01 04 43 00 00 01 01 FF")).size(), 2u);
+}
+
+TEST(CamsimIp, HabitStrictSequenceNumbers)
+{
+    // Two senders: two sockets on the controller's address, on two ports.
+    SimProcess sim({"--ip", "127.0.50.41,strict-seq", "--reply-port", "0"}, 1);
+    UdpPeer first(kLocal), second(kLocal);
+    UdpPeer* senders[] = {&first, &second};
+    const char* cam = "127.0.50.41";
+    const char* ask = "81 09 04 43 FF";
+    struct Step {
+        const char* what;
+        int sender;
+        uint16_t type;
+        uint32_t seq;
+        const char* payload;
+        uint16_t replyType;
+        std::vector<std::string> replies;
+    } steps[] = {
+        {"a new sender's first number, whatever it is",
+         0,
+         0x0100,
+         10,
+         "81 01 04 43 00 00 01 01 FF",
+         0x0111,
+         {"90 41 FF", "90 51 FF"}},
+        {"increasing by one", 0, 0x0110, 11, ask, 0x0111, {"90 50 00 00 01 01 FF"}},
+        {"increasing by more", 0, 0x0110, 20, ask, 0x0111, {"90 50 00 00 01 01 FF"}},
+        {"a repeated number is refused", 0, 0x0100, 20, "81 01 04 43 00 00 02 02 FF", 0x0201, {"0F 01"}},
+        {"and its command did not run", 0, 0x0110, 21, ask, 0x0111, {"90 50 00 00 01 01 FF"}},
+        {"an older number is refused", 0, 0x0100, 5, "81 01 04 43 00 00 03 03 FF", 0x0201, {"0F 01"}},
+        {"and its command did not run", 0, 0x0110, 22, ask, 0x0111, {"90 50 00 00 01 01 FF"}},
+        {"a repeated inquiry is refused", 0, 0x0110, 22, ask, 0x0201, {"0F 01"}},
+        {"another sender starts below the first one's count", 1, 0x0110, 3, ask, 0x0111, {"90 50 00 00 01 01 FF"}},
+        {"and counts on its own", 1, 0x0100, 4, "81 01 04 43 00 00 04 04 FF", 0x0111, {"90 41 FF", "90 51 FF"}},
+        {"the first sender's count is unaffected", 0, 0x0110, 23, ask, 0x0111, {"90 50 00 00 04 04 FF"}},
+        {"control command reset", 0, 0x0200, 77, "01", 0x0201, {"01"}},
+        {"after the reset 0 is accepted", 0, 0x0110, 0, ask, 0x0111, {"90 50 00 00 04 04 FF"}},
+        {"and counting goes on from it", 0, 0x0100, 1, "81 01 04 43 00 00 05 05 FF", 0x0111, {"90 41 FF", "90 51 FF"}},
+        {"but 0 again is refused", 0, 0x0110, 0, ask, 0x0201, {"0F 01"}},
+        {"the other sender was not reset", 1, 0x0110, 4, ask, 0x0201, {"0F 01"}},
+        {"and goes on counting", 1, 0x0110, 5, ask, 0x0111, {"90 50 00 00 05 05 FF"}},
+        {"a large step up", 1, 0x0110, 0x80000000u, ask, 0x0111, {"90 50 00 00 05 05 FF"}},
+        {"near the top of the range", 1, 0x0110, 0xFFFFFFF0u, ask, 0x0111, {"90 50 00 00 05 05 FF"}},
+        {"wrapping round to the bottom is increasing", 1, 0x0110, 2, ask, 0x0111, {"90 50 00 00 05 05 FF"}},
+        {"going back over the top is older", 1, 0x0110, 0xFFFFFFF1u, ask, 0x0201, {"0F 01"}},
+        {"device setting datagrams count as well", 1, 0x0120, 2, "81 01 00 01 FF", 0x0201, {"0F 01"}},
+        {"a device setting with the next number", 1, 0x0120, 3, "81 01 00 01 FF", 0x0111, {"90 50 FF"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.what) + ", sequence number " + std::to_string(s.seq));
+        UdpPeer& peer = *senders[s.sender];
+        peer.Send(cam, s.type, s.seq, Hex(s.payload));
+        std::vector<std::string> got;
+        for (const Reply& r : peer.ReceiveAll()) {
+            EXPECT_EQ(r.type, s.replyType);
+            EXPECT_EQ(r.seq, s.seq);
+            EXPECT_EQ(r.length, r.message.size());
+            got.push_back(ToHex(r.message));
+        }
+        EXPECT_EQ(got, s.replies);
+    }
+
+    // Without the habit the numbers are echoed, not enforced.
+    SimProcess plain({"--ip", "127.0.50.42", "--reply-port", "0"}, 1);
+    for (uint32_t seq : {9u, 9u, 1u}) {
+        SCOPED_TRACE(seq);
+        first.Send("127.0.50.42", 0x0110, seq, Hex("81 09 04 00 FF"));
+        auto r = first.Receive();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->type, 0x0111);
+        EXPECT_EQ(r->seq, seq);
+        EXPECT_EQ(ToHex(r->message), "90 50 02 FF");
+    }
 }
 
 // ---------------------------------------------------------------- faults
