@@ -1,4 +1,4 @@
-# The wxWidgets application, the stand-in NDI runtime and the simulator's video side.
+# The wxWidgets application and the simulator's video side.
 # Included by the top-level CMakeLists.txt.
 
 # Everything of the application except its entry point, so that tests can run
@@ -15,11 +15,6 @@ target_link_libraries(tavlin-app PUBLIC tavlin-core ${wxWidgets_LIBRARIES} ${CMA
 
 add_executable(tavlin-manager ${CMAKE_SOURCE_DIR}/Sources/main.cpp)
 target_link_libraries(tavlin-manager PRIVATE tavlin-app)
-
-# The stand-in NDI runtime: build/ndi-standin/libndi.so.4.
-if(NOT TARGET ndi-standin AND EXISTS ${CMAKE_SOURCE_DIR}/NDIStandin/CMakeLists.txt)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/NDIStandin ${CMAKE_BINARY_DIR}/NDIStandin)
-endif()
 
 # The simulator's video side, when the simulator does not build it itself.
 if(NOT TARGET camsim-ndi AND EXISTS ${CMAKE_SOURCE_DIR}/Simulator/ndi/CMakeLists.txt)

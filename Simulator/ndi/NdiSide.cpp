@@ -1,10 +1,9 @@
 // The video side of a simulated camera: announcements, frame server and PTZ
-// requests over the stand-in runtime's wire protocol (NDIStandin/Wire.h).
+// requests over the stand-in runtime's wire protocol (Wire.h of ndi-wire).
 #include "NdiSide.h"
 
 #include "Scene.h"
 #include "Wire.h"
-#include "NDIWrapper/NDIRuntime.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -580,7 +579,7 @@ private:
         h.width = (uint32_t)frame->width;
         h.height = (uint32_t)frame->height;
         h.stride = (uint32_t)frame->width * 4;
-        h.fourcc = NDIlib_FourCC_type_RGBX;
+        h.fourcc = ndiwire::kFourccRGBX; // as Scene.cpp draws: R, G, B, unused
         h.frameRateN = (uint32_t)m_options.fps;
         h.frameRateD = 1;
         h.payloadBytes = (uint32_t)frame->bytes;
