@@ -6,7 +6,7 @@
 // which CTest runs in parallel, never share a camera.
 #pragma once
 
-#include "NDIWrapper/NDIRuntime.h"
+#include "NDIRuntime.h"
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
