@@ -22,6 +22,11 @@
 #include <thread>
 #include <vector>
 
+// A frame's FourCC passes from the wire to the caller unchanged.
+static_assert(ndiwire::kFourccRGBX == NDIlib_FourCC_type_RGBX && ndiwire::kFourccRGBA == NDIlib_FourCC_type_RGBA &&
+                  ndiwire::kFourccBGRX == NDIlib_FourCC_type_BGRX && ndiwire::kFourccBGRA == NDIlib_FourCC_type_BGRA,
+              "the wire's pixel layouts are the runtime's");
+
 namespace standin {
 namespace {
 

@@ -1,7 +1,7 @@
 // Internals of the stand-in NDI runtime: finders and receivers.
 #pragma once
 
-#include "NDIWrapper/NDIRuntime.h"
+#include "NDIRuntime.h"
 
 namespace standin {
 

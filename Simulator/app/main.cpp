@@ -25,7 +25,7 @@
 #include "Options.h"
 
 #ifdef CAMSIM_HAVE_NDI
-#include "ndi/NdiSide.h"
+#include "NdiSide.h"
 #endif
 
 namespace {

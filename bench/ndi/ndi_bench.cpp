@@ -7,8 +7,8 @@
 //
 // The cameras run in this process (the simulator's video side) on loopback
 // addresses 127.0.63.1 to 127.0.63.4.
-#include "NDIWrapper/NDIRuntime.h"
-#include "Simulator/ndi/NdiSide.h"
+#include "NDIRuntime.h"
+#include "NdiSide.h"
 
 #include <dlfcn.h>
 #include <time.h>

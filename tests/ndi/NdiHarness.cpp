@@ -39,79 +39,19 @@ const NDIlib_runtime& Runtime()
     return *table;
 }
 
+namespace {
+camsim_test::SimProcess::Options WithVideo(std::vector<std::string> prefix)
+{
+    camsim_test::SimProcess::Options options;
+    options.ndi = true;
+    options.prefix = std::move(prefix);
+    return options;
+}
+} // namespace
+
 Camsim::Camsim(std::vector<std::string> args, std::vector<std::string> prefix)
+    : SimProcess(args, CountIpCameras(args), WithVideo(std::move(prefix)))
 {
-    int expected = 0;
-    for (const std::string& a : args)
-        expected += a == "--ip";
-    std::vector<std::string> all = prefix;
-    all.push_back(CAMSIM_BINARY);
-    all.insert(all.end(), args.begin(), args.end());
-    all.push_back("--exit-with-stdin");
-
-    int out[2], in[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
-        return;
-    m_pid = fork();
-    if (m_pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    m_stdin = in[1];
-
-    // Wait for one "camera ip=" line per camera.
-    std::string text;
-    int seen = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (seen < expected && Clock::now() < deadline) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0)
-            continue;
-        char buffer[512];
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        text.append(buffer, (size_t)n);
-        seen = 0;
-        for (size_t pos = 0; (pos = text.find("camera ip=", pos)) != std::string::npos; pos++)
-            seen++;
-    }
-    close(out[0]);
-    m_ready = seen == expected && expected > 0;
-}
-
-Camsim::~Camsim()
-{
-    Stop();
-}
-
-void Camsim::Stop()
-{
-    if (m_pid <= 0)
-        return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-    m_pid = -1;
-    if (m_stdin >= 0)
-        close(m_stdin);
-    m_stdin = -1;
-}
-
-void Camsim::Kill()
-{
-    if (m_pid <= 0)
-        return;
-    kill(m_pid, SIGKILL);
-    Stop();
 }
 
 std::map<std::string, std::string> Sources(NDIlib_find_instance_t finder)

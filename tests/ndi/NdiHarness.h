@@ -6,7 +6,8 @@
 // which CTest runs in parallel, never share a camera.
 #pragma once
 
-#include "NDIWrapper/NDIRuntime.h"
+#include "NDIRuntime.h"
+#include "SimHarness.h"
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -24,24 +25,12 @@ namespace ndi_test {
 // The stand-in runtime's table, bound with dlopen and NDIlib_v3_load.
 const NDIlib_runtime& Runtime();
 
-// A camera simulator child process.
-class Camsim {
+// A camera simulator child process whose IP cameras announce their video.
+// PREFIX runs it through another program first (for instance "ip netns exec
+// NAME"). Ready() once every camera has reported its ready line.
+class Camsim : public camsim_test::SimProcess {
 public:
-    // Starts tavlin-camsim with ARGS (plus --exit-with-stdin); waits until it
-    // has reported one ready line per camera. PREFIX runs it through another
-    // program first (for instance "ip netns exec NAME").
     explicit Camsim(std::vector<std::string> args, std::vector<std::string> prefix = {});
-    ~Camsim();
-    bool Ready() const { return m_ready; }
-    // Orderly stop (the cameras say goodbye); returns when the process has ended.
-    void Stop();
-    // Sudden death: no goodbye.
-    void Kill();
-
-private:
-    pid_t m_pid = -1;
-    int m_stdin = -1;
-    bool m_ready = false;
 };
 
 // The current sources of FINDER, as url -> name.

@@ -2,8 +2,6 @@
 // to the same camera sees each one.
 #include "NdiHarness.h"
 
-#include "Simulator/ndi/Scene.h"
-
 #include <cmath>
 #include <thread>
 

@@ -1,5 +1,5 @@
 // The rendered scene: where the view lies for a pose, and what focus does.
-#include "Simulator/ndi/Scene.h"
+#include "Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,5 @@
 #include "Wire.h"
 
-#include "NDIWrapper/NDIRuntime.h"
-
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -138,8 +136,7 @@ bool IsLocalAddress(const in_addr& address)
 
 bool IsFourBytePixelFormat(uint32_t fourcc)
 {
-    return fourcc == NDIlib_FourCC_type_RGBX || fourcc == NDIlib_FourCC_type_RGBA ||
-           fourcc == NDIlib_FourCC_type_BGRX || fourcc == NDIlib_FourCC_type_BGRA;
+    return fourcc == kFourccRGBX || fourcc == kFourccRGBA || fourcc == kFourccBGRX || fourcc == kFourccBGRA;
 }
 
 } // namespace ndiwire

@@ -28,6 +28,7 @@
 #include <stdint.h>
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 
 namespace ndiwire {
@@ -39,6 +40,18 @@ constexpr int kSourceExpiryMs = 2500;
 constexpr size_t kMaxDatagram = 1024;
 constexpr size_t kMaxNameLength = 255;
 constexpr int kMaxFrameSide = 8192;
+
+// A pixel layout's FourCC: the four characters, the first in the lowest byte.
+constexpr uint32_t Fourcc(char a, char b, char c, char d)
+{
+    return (uint32_t)(uint8_t)a | (uint32_t)(uint8_t)b << 8 | (uint32_t)(uint8_t)c << 16 | (uint32_t)(uint8_t)d << 24;
+}
+
+// The pixel layouts a frame may have: 4 bytes per pixel, X an unused byte.
+constexpr uint32_t kFourccRGBX = Fourcc('R', 'G', 'B', 'X');
+constexpr uint32_t kFourccRGBA = Fourcc('R', 'G', 'B', 'A');
+constexpr uint32_t kFourccBGRX = Fourcc('B', 'G', 'R', 'X');
+constexpr uint32_t kFourccBGRA = Fourcc('B', 'G', 'R', 'A');
 
 constexpr uint32_t kHelloMagic = 0x31485654;              // "TVH1"
 constexpr uint32_t kFrameMagic = 0x31465654;              // "TVF1"
@@ -66,7 +79,7 @@ struct FrameHeader {
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t stride = 0; // bytes per line
-    uint32_t fourcc = 0;
+    uint32_t fourcc = 0; // one of the kFourcc layouts
     uint32_t frameRateN = 0;
     uint32_t frameRateD = 1;
     uint32_t payloadBytes = 0; // stride x height
@@ -146,7 +159,7 @@ bool BroadcastAddressFor(const in_addr& address, in_addr& broadcast);
 // True when ADDRESS belongs to this host (loopback or an interface address).
 bool IsLocalAddress(const in_addr& address);
 
-// A frame's FourCC is valid for this protocol (4 bytes per pixel layouts).
+// A frame's FourCC is one of the kFourcc layouts above.
 bool IsFourBytePixelFormat(uint32_t fourcc);
 
 } // namespace ndiwire
