@@ -54,86 +54,16 @@ bool ParseInt(const std::string& s, long& out)
     return errno == 0 && end && *end == '\0';
 }
 
-std::string Hex(const unsigned char* data, int len)
+// Joins the arguments and reads them as hexadecimal bytes, then finds the
+// message in them.
+bool ReadMessage(const std::vector<std::string>& args, std::vector<unsigned char>& bytes, VISCAMessageLocation& loc,
+                 std::string& error)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < len; ++i) {
-        if (i)
-            out += ' ';
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0x0F];
-    }
-    return out;
-}
-
-// Joins the arguments and reads them as hexadecimal bytes.
-bool ParseHex(const std::vector<std::string>& args, std::vector<unsigned char>& out, std::string& error)
-{
-    std::string digits;
+    std::string text;
     for (const std::string& a : args)
-        for (char c : a) {
-            if (c == ' ' || c == ',' || c == ':' || c == '\t')
-                continue;
-            if (!std::isxdigit(static_cast<unsigned char>(c))) {
-                error = std::string("not a hexadecimal digit: '") + c + "'";
-                return false;
-            }
-            digits += c;
-        }
-    if (digits.empty()) {
-        error = "no bytes given";
-        return false;
-    }
-    if (digits.size() % 2) {
-        error = "odd number of hexadecimal digits";
-        return false;
-    }
-    for (size_t i = 0; i < digits.size(); i += 2)
-        out.push_back(static_cast<unsigned char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    return true;
-}
-
-// A datagram with the VISCA-over-IP header, or a bare message. Returns the
-// message inside and whether a header was found.
-struct Located {
-    const unsigned char* msg = nullptr;
-    int len = 0;
-    bool datagram = false;
-    bool reply = false;
-    unsigned int sequence = 0;
-};
-
-bool Locate(std::vector<unsigned char>& bytes, Located& loc, std::string& error)
-{
-    int n = static_cast<int>(bytes.size());
-    bool header = n >= VISCA_HEADER_LENGTH && (bytes[0] == 0x01 || bytes[0] == 0x02) && bytes[1] <= 0x20 &&
-                  bytes[0] != 0x81 && bytes[0] != 0x90;
-    if (!header) {
-        loc.msg = bytes.data();
-        loc.len = n;
-        return true;
-    }
-    loc.datagram = true;
-    loc.sequence = (unsigned(bytes[4]) << 24) | (unsigned(bytes[5]) << 16) | (unsigned(bytes[6]) << 8) | bytes[7];
-    MyVISCA visca;
-    int payload = 0;
-    char* msg = visca.GetPacket(reinterpret_cast<char*>(bytes.data()), n, payload);
-    if (!msg) {
-        int declared = (bytes[2] << 8) | bytes[3];
-        if (bytes[0] == VISCA_reply[0] && bytes[1] == VISCA_reply[1] && declared > n - VISCA_HEADER_LENGTH) {
-            error = "datagram shorter than its header says (" + std::to_string(declared) + " payload bytes declared, " +
-                    std::to_string(n - VISCA_HEADER_LENGTH) + " present)";
-            return false;
-        }
-        loc.msg = bytes.data() + VISCA_HEADER_LENGTH;
-        loc.len = n - VISCA_HEADER_LENGTH;
-        return true;
-    }
-    loc.reply = true;
-    loc.msg = reinterpret_cast<const unsigned char*>(msg);
-    loc.len = payload;
-    return true;
+        text += a + " ";
+    return ParseHexBytes(text, bytes, error) &&
+           LocateVISCAMessage(bytes.data(), static_cast<int>(bytes.size()), loc, error);
 }
 
 // NAME and up to 18 byte arguments.
@@ -206,8 +136,8 @@ int Encode(const std::vector<std::string>& args)
               << "template=" << entry->templateName << "\n"
               << "inquiry=" << (IsVISCAInquiry(entry->type) ? 1 : 0) << "\n"
               << "length=" << length << "\n"
-              << "message=" << Hex(reinterpret_cast<unsigned char*>(msg), length) << "\n"
-              << "datagram=" << Hex(visca.m_buffer, length + VISCA_HEADER_LENGTH) << "\n";
+              << "message=" << FormatHex(reinterpret_cast<unsigned char*>(msg), length) << "\n"
+              << "datagram=" << FormatHex(visca.m_buffer, length + VISCA_HEADER_LENGTH) << "\n";
     return 0;
 }
 
@@ -238,12 +168,12 @@ int Decode(const std::vector<std::string>& args)
 {
     std::vector<unsigned char> bytes;
     std::string error;
-    Located loc;
-    if (!ParseHex(args, bytes, error) || !Locate(bytes, loc, error))
+    VISCAMessageLocation loc;
+    if (!ReadMessage(args, bytes, loc, error))
         return Fail(error);
     if (loc.datagram) {
         std::cout << "datagram=1\n"
-                  << "payload_type=" << Hex(bytes.data(), 2) << "\n"
+                  << "payload_type=" << FormatHex(bytes.data(), 2) << "\n"
                   << "sequence=" << loc.sequence << "\n";
         if (!loc.reply) {
             std::cout << "class=not-a-reply\n";
@@ -283,8 +213,8 @@ int Identify(const std::vector<std::string>& args)
 {
     std::vector<unsigned char> bytes;
     std::string error;
-    Located loc;
-    if (!ParseHex(args, bytes, error) || !Locate(bytes, loc, error))
+    VISCAMessageLocation loc;
+    if (!ReadMessage(args, bytes, loc, error))
         return Fail(error);
     MyCameraInfo info;
     InitCameraInfo(info);
@@ -315,8 +245,8 @@ int DecodeBlock(const std::vector<std::string>& args)
     std::string kind = args[0];
     std::vector<unsigned char> bytes;
     std::string error;
-    Located loc;
-    if (!ParseHex(std::vector<std::string>(args.begin() + 1, args.end()), bytes, error) || !Locate(bytes, loc, error))
+    VISCAMessageLocation loc;
+    if (!ReadMessage(std::vector<std::string>(args.begin() + 1, args.end()), bytes, loc, error))
         return Fail(error);
     MyCameraInfo info;
     InitCameraInfo(info);
@@ -507,7 +437,7 @@ int Send(const std::vector<std::string>& args)
 
     std::cout << "result=" << result << "\n";
     if (!reply.empty()) {
-        std::cout << "reply=" << Hex(reply.data(), static_cast<int>(reply.size())) << "\n";
+        std::cout << "reply=" << FormatHex(reply.data(), static_cast<int>(reply.size())) << "\n";
         std::cout << "class=" << ClassName(ClassifyReply(reply.data(), static_cast<int>(reply.size()))) << "\n";
     }
     delete transport;
