@@ -229,20 +229,19 @@ int Identify(const std::vector<std::string>& args)
     return 0;
 }
 
-void PrintFields(const MyCameraInfo& info, std::initializer_list<const char*> names)
-{
-    for (const char* n : names) {
-        const CameraField* f = FindCameraField(n);
-        if (f)
-            std::cout << n << "=" << f->Get(info) << "\n";
-    }
-}
-
 int DecodeBlock(const std::vector<std::string>& args)
 {
     if (args.empty())
         return Fail("decode-block needs a block kind");
-    std::string kind = args[0];
+    const CameraBlockKind* kind = FindCameraBlockKind(args[0].c_str());
+    if (!kind) {
+        int count = 0;
+        const CameraBlockKind* kinds = CameraBlockKinds(&count);
+        std::string names;
+        for (int i = 0; i < count; ++i)
+            names += (i ? ", " : "") + std::string(kinds[i].name);
+        return Fail("unknown block kind '" + args[0] + "' (" + names + ")");
+    }
     std::vector<unsigned char> bytes;
     std::string error;
     VISCAMessageLocation loc;
@@ -250,65 +249,11 @@ int DecodeBlock(const std::vector<std::string>& args)
         return Fail(error);
     MyCameraInfo info;
     InitCameraInfo(info);
-    bool ok = false;
-    if (kind == "basic") {
-        ok = DecodeBasicBlock(loc.msg, loc.len, info);
-        if (ok)
-            PrintFields(info, {"m_bImageFlip", "m_nPTDirection", "m_nFocusMode", "m_bDZoom", "m_nWBMode", "m_nRedGain",
-                               "m_nBlueGain", "m_nExposureMode", "m_nGainLimit", "m_nExpComp", "m_nShutter", "m_nIris",
-                               "m_nAperture", "m_nGain", "m_nBright", "m_nNR", "m_nTally", "m_nDisplay"});
-    } else if (kind == "preset") {
-        ok = DecodePresetBlock(loc.msg, loc.len, info);
-        if (ok)
-            PrintFields(info, {"m_bImageFlip",
-                               "m_nPTDirection",
-                               "m_nFocusMode",
-                               "m_bDZoom",
-                               "m_nWBMode",
-                               "m_nRedGain",
-                               "m_nNearLimit",
-                               "m_bSlowShutter",
-                               "m_bBLC",
-                               "m_bWDR",
-                               "m_nBlueGain",
-                               "m_bHRMode",
-                               "m_nStabilizer",
-                               "m_nExposureMode",
-                               "m_nGainLimit",
-                               "m_nGammaMode",
-                               "m_nDefog",
-                               "m_nExpComp",
-                               "m_nPictureEffect",
-                               "m_bHighSensitivity",
-                               "m_nShutter",
-                               "m_bFreezeInPreset",
-                               "m_nIris",
-                               "m_nAperture",
-                               "m_nGain",
-                               "m_nBright",
-                               "m_nNR",
-                               "m_nDayNight",
-                               "m_bDayNightAuto",
-                               "m_nDayNightThreshold"});
-    } else if (kind == "advanced") {
-        ok = DecodeAdvancedBlock(loc.msg, loc.len, info);
-        if (ok)
-            PrintFields(info, {"m_nChromaSuppress", "m_nPTDirection", "m_nGammaOffset", "m_bActionLock",
-                               "m_nPowerUpAction", "m_bSmartFlip", "m_nPresetSpeed", "m_nPTMaxSpeed", "m_bPTWithZoom",
-                               "m_nAcceleration", "m_nAudioInput", "m_nAudioLineVol", "m_nAudioMicVol", "m_nTally"});
-    } else if (kind == "color-gain" || kind == "color-hue") {
-        bool gain = kind == "color-gain";
-        ok = DecodeColorBlock(loc.msg, loc.len, gain ? info.m_nColorGain : info.m_nColorHue);
-        if (ok)
-            for (int k = 0; k < 7; ++k)
-                std::cout << (gain ? "m_nColorGain[" : "m_nColorHue[") << k
-                          << "]=" << (gain ? info.m_nColorGain[k] : info.m_nColorHue[k]) << "\n";
-    } else {
-        return Fail("unknown block kind '" + kind + "' (basic, preset, advanced, color-gain, color-hue)");
-    }
-    if (!ok)
+    if (!kind->decode(loc.msg, loc.len, info))
         return Fail("a block reply is " + std::to_string(BLOCK_REPLY_LENGTH) + " bytes, not " +
                     std::to_string(loc.len));
+    for (const char* const* name = kind->fields; *name; ++name)
+        std::cout << *name << "=" << FindCameraField(*name)->Get(info) << "\n";
     return 0;
 }
 
