@@ -269,7 +269,7 @@ int SettingsRead(const std::vector<std::string>& args)
     std::fclose(fp);
     const SettingsFileLine* lines = SettingsFileLines();
     for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
-        std::cout << lines[i].member << "=" << SettingsLineValue(lines[i], info) << "\n";
+        std::cout << lines[i].field->name << "=" << SettingsLineValue(lines[i], info) << "\n";
     return 0;
 }
 
@@ -278,7 +278,6 @@ int SettingsWrite(const std::vector<std::string>& args)
     if (args.size() != 1)
         return Fail("settings-write needs one file");
     MyCameraInfo info;
-    const SettingsFileLine* lines = SettingsFileLines();
     std::string text;
     int lineNo = 0;
     while (std::getline(std::cin, text)) {
@@ -292,10 +291,7 @@ int SettingsWrite(const std::vector<std::string>& args)
         long value = 0;
         if (!ParseInt(text.substr(eq + 1), value) || value < INT32_MIN || value > INT32_MAX)
             return Fail("line " + std::to_string(lineNo) + ": '" + text.substr(eq + 1) + "' is not a 32-bit integer");
-        const SettingsFileLine* line = nullptr;
-        for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
-            if (member == lines[i].member)
-                line = &lines[i];
+        const SettingsFileLine* line = FindSettingsFileLine(member.c_str());
         if (!line)
             return Fail("line " + std::to_string(lineNo) + ": '" + member + "' is not stored in a settings file");
         SetSettingsLineValue(*line, info, static_cast<int>(value));
