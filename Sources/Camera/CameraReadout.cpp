@@ -247,3 +247,96 @@ bool DecodeColorBlock(const unsigned char* b, int len, int values[7])
     values[6] = hi << 4 | Nib(b[14]);
     return true;
 }
+
+namespace {
+
+bool DecodeColorGainBlock(const unsigned char* msg, int len, MyCameraInfo& info)
+{
+    return DecodeColorBlock(msg, len, info.m_nColorGain);
+}
+
+bool DecodeColorHueBlock(const unsigned char* msg, int len, MyCameraInfo& info)
+{
+    return DecodeColorBlock(msg, len, info.m_nColorHue);
+}
+
+const char* const kBasicFields[] = {
+    "m_bImageFlip",    "m_nPTDirection", "m_nFocusMode", "m_bDZoom",   "m_nWBMode", "m_nRedGain",  "m_nBlueGain",
+    "m_nExposureMode", "m_nGainLimit",   "m_nExpComp",   "m_nShutter", "m_nIris",   "m_nAperture", "m_nGain",
+    "m_nBright",       "m_nNR",          "m_nTally",     "m_nDisplay", nullptr,
+};
+
+const char* const kPresetFields[] = {
+    "m_bImageFlip",
+    "m_nPTDirection",
+    "m_nFocusMode",
+    "m_bDZoom",
+    "m_nWBMode",
+    "m_nRedGain",
+    "m_nNearLimit",
+    "m_bSlowShutter",
+    "m_bBLC",
+    "m_bWDR",
+    "m_nBlueGain",
+    "m_bHRMode",
+    "m_nStabilizer",
+    "m_nExposureMode",
+    "m_nGainLimit",
+    "m_nGammaMode",
+    "m_nDefog",
+    "m_nExpComp",
+    "m_nPictureEffect",
+    "m_bHighSensitivity",
+    "m_nShutter",
+    "m_bFreezeInPreset",
+    "m_nIris",
+    "m_nAperture",
+    "m_nGain",
+    "m_nBright",
+    "m_nNR",
+    "m_nDayNight",
+    "m_bDayNightAuto",
+    "m_nDayNightThreshold",
+    nullptr,
+};
+
+const char* const kAdvancedFields[] = {
+    "m_nChromaSuppress", "m_nPTDirection",  "m_nGammaOffset", "m_bActionLock", "m_nPowerUpAction",
+    "m_bSmartFlip",      "m_nPresetSpeed",  "m_nPTMaxSpeed",  "m_bPTWithZoom", "m_nAcceleration",
+    "m_nAudioInput",     "m_nAudioLineVol", "m_nAudioMicVol", "m_nTally",      nullptr,
+};
+
+const char* const kColorGainFields[] = {
+    "m_nColorGain[0]", "m_nColorGain[1]", "m_nColorGain[2]", "m_nColorGain[3]",
+    "m_nColorGain[4]", "m_nColorGain[5]", "m_nColorGain[6]", nullptr,
+};
+
+const char* const kColorHueFields[] = {
+    "m_nColorHue[0]", "m_nColorHue[1]", "m_nColorHue[2]", "m_nColorHue[3]",
+    "m_nColorHue[4]", "m_nColorHue[5]", "m_nColorHue[6]", nullptr,
+};
+
+const CameraBlockKind kBlockKinds[] = {
+    {"basic", DecodeBasicBlock, kBasicFields},           {"preset", DecodePresetBlock, kPresetFields},
+    {"advanced", DecodeAdvancedBlock, kAdvancedFields},  {"color-gain", DecodeColorGainBlock, kColorGainFields},
+    {"color-hue", DecodeColorHueBlock, kColorHueFields},
+};
+
+} // namespace
+
+const CameraBlockKind* CameraBlockKinds(int* count)
+{
+    if (count)
+        *count = sizeof(kBlockKinds) / sizeof(kBlockKinds[0]);
+    return kBlockKinds;
+}
+
+const CameraBlockKind* FindCameraBlockKind(const char* name)
+{
+    if (!name)
+        return nullptr;
+    for (const CameraBlockKind& k : kBlockKinds)
+        if (std::strcmp(k.name, name) == 0)
+            return &k;
+    return nullptr;
+}

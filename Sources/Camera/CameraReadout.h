@@ -31,3 +31,15 @@ bool DecodePresetBlock(const unsigned char* msg, int len, MyCameraInfo& info);
 bool DecodeAdvancedBlock(const unsigned char* msg, int len, MyCameraInfo& info);
 // The colour gain and colour hue blocks share one layout of seven values.
 bool DecodeColorBlock(const unsigned char* msg, int len, int values[7]);
+
+// The block replies by name, each with its decoder and the members it fills
+// (CameraFields names, in the order a listing shows them).
+struct CameraBlockKind {
+    const char* name; // "basic", "preset", "advanced", "color-gain", "color-hue"
+    bool (*decode)(const unsigned char* msg, int len, MyCameraInfo& info);
+    const char* const* fields; // ends with nullptr
+};
+
+// All block kinds; COUNT receives their number.
+const CameraBlockKind* CameraBlockKinds(int* count);
+const CameraBlockKind* FindCameraBlockKind(const char* name);

@@ -4,57 +4,54 @@
 
 #include <wx/file.h>
 
+#include <array>
+#include <cstring>
+
 namespace {
 
-#define INT_LINE(key, m)                                                                                               \
-    {                                                                                                                  \
-        key, #m, &MyCameraSettings::m, nullptr                                                                         \
-    }
-#define BOOL_LINE(key, m)                                                                                              \
-    {                                                                                                                  \
-        key, #m, nullptr, &MyCameraSettings::m                                                                         \
-    }
-
-const SettingsFileLine kLines[SETTINGS_FILE_LINES] = {
-    INT_LINE("PAN_POS            ", m_nPanPos),
-    INT_LINE("TILT_POS           ", m_nTiltPos),
-    INT_LINE("ZOOM_POS           ", m_nZoomPos),
-    INT_LINE("FOCUS_POS          ", m_nFocusPos),
-    INT_LINE("FOCUS_MODE         ", m_nFocusMode),
-    INT_LINE("NEAR_LIMIT         ", m_nNearLimit),
-    BOOL_LINE("D-ZOOM             ", m_bDZoom),
-    INT_LINE("ZOOM_SPEED         ", m_nZoomSpeed),
-    INT_LINE("WHITE_BALANCE_MODE ", m_nWBMode),
-    INT_LINE("   RED_GAIN        ", m_nRedGain),
-    INT_LINE("   BLUE_GAIN       ", m_nBlueGain),
-    INT_LINE("EXPOSURE_MODE      ", m_nExposureMode),
-    INT_LINE("   GAIN_LIMIT      ", m_nGainLimit),
-    INT_LINE("   EXP.COMP.       ", m_nExpComp),
-    INT_LINE("   SHUTTER         ", m_nShutter),
-    INT_LINE("   IRIS            ", m_nIris),
-    INT_LINE("   GAIN            ", m_nGain),
-    INT_LINE("   BRIGHT          ", m_nBright),
-    BOOL_LINE("SLOW_SHUTTER       ", m_bSlowShutter),
-    BOOL_LINE("BLC                ", m_bBLC),
-    BOOL_LINE("WDR                ", m_bWDR),
-    BOOL_LINE("HR_MODE            ", m_bHRMode),
-    INT_LINE("IMAGE_STABILIZER   ", m_nStabilizer),
-    INT_LINE("DAY/NIGHT          ", m_nDayNight),
-    BOOL_LINE("DAY/NIGHT_AUTO     ", m_bDayNightAuto),
-    INT_LINE("   THRESHOLD       ", m_nDayNightThreshold),
-    BOOL_LINE("IMAGE_FLIP         ", m_bImageFlip),
-    INT_LINE("DEFOG              ", m_nDefog),
-    INT_LINE("PICTURE_EFFECT     ", m_nPictureEffect),
-    BOOL_LINE("HIGH_SENSITIVITY   ", m_bHighSensitivity),
-    INT_LINE("NR                 ", m_nNR),
-    INT_LINE("GAMMA_MODE         ", m_nGammaMode),
-    INT_LINE("APERTURE           ", m_nAperture),
-    BOOL_LINE("FREEZE_IN_PRESET   ", m_bFreezeInPreset),
-    INT_LINE("PRESET_SPEED       ", m_nPresetSpeed),
+// The file's keys in file order, each with the CameraFields name of its member.
+struct KeyedMember {
+    const char* key;
+    const char* member;
 };
 
-#undef INT_LINE
-#undef BOOL_LINE
+const KeyedMember kFileOrder[SETTINGS_FILE_LINES] = {
+    {"PAN_POS            ", "m_nPanPos"},
+    {"TILT_POS           ", "m_nTiltPos"},
+    {"ZOOM_POS           ", "m_nZoomPos"},
+    {"FOCUS_POS          ", "m_nFocusPos"},
+    {"FOCUS_MODE         ", "m_nFocusMode"},
+    {"NEAR_LIMIT         ", "m_nNearLimit"},
+    {"D-ZOOM             ", "m_bDZoom"},
+    {"ZOOM_SPEED         ", "m_nZoomSpeed"},
+    {"WHITE_BALANCE_MODE ", "m_nWBMode"},
+    {"   RED_GAIN        ", "m_nRedGain"},
+    {"   BLUE_GAIN       ", "m_nBlueGain"},
+    {"EXPOSURE_MODE      ", "m_nExposureMode"},
+    {"   GAIN_LIMIT      ", "m_nGainLimit"},
+    {"   EXP.COMP.       ", "m_nExpComp"},
+    {"   SHUTTER         ", "m_nShutter"},
+    {"   IRIS            ", "m_nIris"},
+    {"   GAIN            ", "m_nGain"},
+    {"   BRIGHT          ", "m_nBright"},
+    {"SLOW_SHUTTER       ", "m_bSlowShutter"},
+    {"BLC                ", "m_bBLC"},
+    {"WDR                ", "m_bWDR"},
+    {"HR_MODE            ", "m_bHRMode"},
+    {"IMAGE_STABILIZER   ", "m_nStabilizer"},
+    {"DAY/NIGHT          ", "m_nDayNight"},
+    {"DAY/NIGHT_AUTO     ", "m_bDayNightAuto"},
+    {"   THRESHOLD       ", "m_nDayNightThreshold"},
+    {"IMAGE_FLIP         ", "m_bImageFlip"},
+    {"DEFOG              ", "m_nDefog"},
+    {"PICTURE_EFFECT     ", "m_nPictureEffect"},
+    {"HIGH_SENSITIVITY   ", "m_bHighSensitivity"},
+    {"NR                 ", "m_nNR"},
+    {"GAMMA_MODE         ", "m_nGammaMode"},
+    {"APERTURE           ", "m_nAperture"},
+    {"FREEZE_IN_PRESET   ", "m_bFreezeInPreset"},
+    {"PRESET_SPEED       ", "m_nPresetSpeed"},
+};
 
 void __mywrite(wxFile& file, const wxString& key, int value)
 {
@@ -85,30 +82,43 @@ void __myread(FILE* fp, bool& member)
 
 const SettingsFileLine* SettingsFileLines()
 {
-    return kLines;
+    static const std::array<SettingsFileLine, SETTINGS_FILE_LINES> lines = [] {
+        std::array<SettingsFileLine, SETTINGS_FILE_LINES> out{};
+        for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
+            out[i] = {kFileOrder[i].key, FindCameraField(kFileOrder[i].member)};
+        return out;
+    }();
+    return lines.data();
+}
+
+const SettingsFileLine* FindSettingsFileLine(const char* member)
+{
+    if (!member)
+        return nullptr;
+    const SettingsFileLine* lines = SettingsFileLines();
+    for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
+        if (std::strcmp(lines[i].field->name, member) == 0)
+            return &lines[i];
+    return nullptr;
 }
 
 int SettingsLineValue(const SettingsFileLine& line, const MyCameraSettings& settings)
 {
-    if (line.boolMember)
-        return (settings.*line.boolMember) ? 1 : 0;
-    return settings.*line.intMember;
+    return line.field->Get(settings);
 }
 
 void SetSettingsLineValue(const SettingsFileLine& line, MyCameraSettings& settings, int value)
 {
-    if (line.boolMember)
-        settings.*line.boolMember = value != 0;
-    else
-        settings.*line.intMember = value;
+    line.field->Set(settings, value);
 }
 
 bool SaveCameraInfo(const MyCameraInfo* info, wxFile& file)
 {
     if (!info)
         return false;
-    for (const SettingsFileLine& line : kLines)
-        __mywrite(file, line.key, SettingsLineValue(line, *info));
+    const SettingsFileLine* lines = SettingsFileLines();
+    for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
+        __mywrite(file, lines[i].key, SettingsLineValue(lines[i], *info));
     return true;
 }
 
@@ -116,11 +126,13 @@ bool LoadCameraInfo(MyCameraInfo* info, FILE* fp)
 {
     if (!info || !fp)
         return false;
-    for (const SettingsFileLine& line : kLines) {
-        if (line.boolMember)
-            __myread(fp, info->*line.boolMember);
+    const SettingsFileLine* lines = SettingsFileLines();
+    for (int i = 0; i < SETTINGS_FILE_LINES; ++i) {
+        const CameraField& f = *lines[i].field;
+        if (f.IsBool())
+            __myread(fp, info->*f.boolMember);
         else
-            __myread(fp, info->*line.intMember);
+            __myread(fp, info->*f.intMember);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The camera settings file: 35 lines of a 19-character key and a decimal value.
 #pragma once
 
+#include "CameraFields.h"
 #include "MyCameraInfo.h"
 
 #include <cstdio>
@@ -12,13 +13,14 @@ constexpr int SETTINGS_KEY_WIDTH = 19;
 
 // One line of the file, in file order.
 struct SettingsFileLine {
-    const char* key;    // exactly 19 characters
-    const char* member; // the MyCameraInfo member's name
-    int MyCameraSettings::*intMember;
-    bool MyCameraSettings::*boolMember; // set for boolean members instead of intMember
+    const char* key;          // exactly 19 characters
+    const CameraField* field; // the member stored: an int or bool of the settings block
 };
 
+// The SETTINGS_FILE_LINES lines in file order.
 const SettingsFileLine* SettingsFileLines();
+// The line that stores the member of that CameraFields name, or nullptr.
+const SettingsFileLine* FindSettingsFileLine(const char* member);
 
 // Writes the 35 lines of INFO to FILE; false, writing nothing, when INFO is null.
 bool SaveCameraInfo(const MyCameraInfo* info, wxFile& file);

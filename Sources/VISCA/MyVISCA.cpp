@@ -1,5 +1,6 @@
 #include "MyVISCA.h"
 
+#include <cctype>
 #include <cstring>
 
 const unsigned char VISCA_command[2] = {0x01, 0x00};
@@ -45,19 +46,60 @@ int MyVISCA::RecvResponse(void*, void*, unsigned char*, int, bool)
     return 0;
 }
 
+namespace {
+// The payload length a VISCA-over-IP header announces.
+inline int DeclaredPayload(const unsigned char* b)
+{
+    return (b[2] << 8) | b[3];
+}
+inline bool IsReplyHeader(const unsigned char* b)
+{
+    return b[0] == VISCA_reply[0] && b[1] == VISCA_reply[1];
+}
+} // namespace
+
 char* MyVISCA::GetPacket(char* buf, int len, int& payloadLength)
 {
     payloadLength = 0;
     if (!buf || len < VISCA_HEADER_LENGTH)
         return nullptr;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(buf);
-    if (b[0] != VISCA_reply[0] || b[1] != VISCA_reply[1])
+    if (!IsReplyHeader(b))
         return nullptr;
-    int payload = (b[2] << 8) | b[3];
+    int payload = DeclaredPayload(b);
     if (payload > len - VISCA_HEADER_LENGTH)
         return nullptr; // the header promises more than arrived
     payloadLength = payload;
     return buf + VISCA_HEADER_LENGTH;
+}
+
+bool LocateVISCAMessage(const unsigned char* data, int len, VISCAMessageLocation& loc, std::string& error)
+{
+    loc = VISCAMessageLocation();
+    // A VISCA message starts with 8x or 9x, never with a payload type.
+    bool header = data && len >= VISCA_HEADER_LENGTH && (data[0] == 0x01 || data[0] == 0x02) && data[1] <= 0x20;
+    if (!header) {
+        loc.msg = data;
+        loc.len = data ? len : 0;
+        return true;
+    }
+    loc.datagram = true;
+    loc.sequence = (unsigned(data[4]) << 24) | (unsigned(data[5]) << 16) | (unsigned(data[6]) << 8) | data[7];
+    loc.msg = data + VISCA_HEADER_LENGTH;
+    const int present = len - VISCA_HEADER_LENGTH;
+    if (!IsReplyHeader(data)) {
+        loc.len = present;
+        return true;
+    }
+    const int declared = DeclaredPayload(data);
+    if (declared > present) {
+        error = "datagram shorter than its header says (" + std::to_string(declared) + " payload bytes declared, " +
+                std::to_string(present) + " present)";
+        return false;
+    }
+    loc.reply = true;
+    loc.len = declared;
+    return true;
 }
 
 int MyVISCA::GetPacketLength(int type)
@@ -186,15 +228,56 @@ bool MyVISCA::AcceptReplySequence(unsigned int sequence)
     return true;
 }
 
+namespace {
+const char kHexDigits[] = "0123456789abcdef";
+} // namespace
+
 wxString FormatBytes(const unsigned char* data, int len)
 {
-    static const char hex[] = "0123456789abcdef";
     wxString out;
     out.reserve(len * 3);
     for (int i = 0; i < len; ++i) {
-        out += hex[data[i] >> 4];
-        out += hex[data[i] & 0x0F];
+        out += kHexDigits[data[i] >> 4];
+        out += kHexDigits[data[i] & 0x0F];
         out += ' ';
     }
     return out;
+}
+
+std::string FormatHex(const unsigned char* data, int len)
+{
+    std::string out;
+    for (int i = 0; i < len; ++i) {
+        if (i)
+            out += ' ';
+        out += kHexDigits[data[i] >> 4];
+        out += kHexDigits[data[i] & 0x0F];
+    }
+    return out;
+}
+
+bool ParseHexBytes(const std::string& text, std::vector<unsigned char>& out, std::string& error)
+{
+    out.clear();
+    std::string digits;
+    for (char c : text) {
+        if (c == ' ' || c == ',' || c == ':' || c == '\t')
+            continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            error = std::string("not a hexadecimal digit: '") + c + "'";
+            return false;
+        }
+        digits += c;
+    }
+    if (digits.empty()) {
+        error = "no bytes given";
+        return false;
+    }
+    if (digits.size() % 2) {
+        error = "odd number of hexadecimal digits";
+        return false;
+    }
+    for (size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<unsigned char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return true;
 }

@@ -6,6 +6,9 @@
 
 #include <wx/string.h>
 
+#include <string>
+#include <vector>
+
 class MyProperties;
 
 // Payload types of VISCA over IP.
@@ -95,5 +98,27 @@ public:
     MyVISCAoverIP() { m_nConnectionType = CONNECTION_IP; }
 };
 
+// Where the VISCA message lies in a received datagram or a bare message.
+struct VISCAMessageLocation {
+    const unsigned char* msg = nullptr;
+    int len = 0;
+    bool datagram = false;     // an 8-byte VISCA-over-IP header comes first
+    bool reply = false;        // ... and its payload type is a reply
+    unsigned int sequence = 0; // the header's sequence number
+};
+
+// Finds the message in DATA: after the VISCA-over-IP header when DATA starts
+// with one (payload type 01 xx or 02 xx), otherwise DATA itself. A reply
+// header's payload length bounds the message; other headers' length is not
+// checked. False with ERROR set when a reply header promises more bytes than
+// follow it.
+bool LocateVISCAMessage(const unsigned char* data, int len, VISCAMessageLocation& loc, std::string& error);
+
 // Formats bytes as the log shows them: "%02x " each.
 wxString FormatBytes(const unsigned char* data, int len);
+// The same without the trailing blank: "81 01 04 07 25 ff".
+std::string FormatHex(const unsigned char* data, int len);
+// Reads bytes written as two hexadecimal digits each; blanks, tabs, commas and
+// colons anywhere are ignored ("81 01", "8101", "8 101" are the same). False
+// with ERROR set for another character, an odd number of digits or no digits.
+bool ParseHexBytes(const std::string& text, std::vector<unsigned char>& out, std::string& error);

@@ -54,86 +54,16 @@ bool ParseInt(const std::string& s, long& out)
     return errno == 0 && end && *end == '\0';
 }
 
-std::string Hex(const unsigned char* data, int len)
+// Joins the arguments and reads them as hexadecimal bytes, then finds the
+// message in them.
+bool ReadMessage(const std::vector<std::string>& args, std::vector<unsigned char>& bytes, VISCAMessageLocation& loc,
+                 std::string& error)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (int i = 0; i < len; ++i) {
-        if (i)
-            out += ' ';
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 0x0F];
-    }
-    return out;
-}
-
-// Joins the arguments and reads them as hexadecimal bytes.
-bool ParseHex(const std::vector<std::string>& args, std::vector<unsigned char>& out, std::string& error)
-{
-    std::string digits;
+    std::string text;
     for (const std::string& a : args)
-        for (char c : a) {
-            if (c == ' ' || c == ',' || c == ':' || c == '\t')
-                continue;
-            if (!std::isxdigit(static_cast<unsigned char>(c))) {
-                error = std::string("not a hexadecimal digit: '") + c + "'";
-                return false;
-            }
-            digits += c;
-        }
-    if (digits.empty()) {
-        error = "no bytes given";
-        return false;
-    }
-    if (digits.size() % 2) {
-        error = "odd number of hexadecimal digits";
-        return false;
-    }
-    for (size_t i = 0; i < digits.size(); i += 2)
-        out.push_back(static_cast<unsigned char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    return true;
-}
-
-// A datagram with the VISCA-over-IP header, or a bare message. Returns the
-// message inside and whether a header was found.
-struct Located {
-    const unsigned char* msg = nullptr;
-    int len = 0;
-    bool datagram = false;
-    bool reply = false;
-    unsigned int sequence = 0;
-};
-
-bool Locate(std::vector<unsigned char>& bytes, Located& loc, std::string& error)
-{
-    int n = static_cast<int>(bytes.size());
-    bool header = n >= VISCA_HEADER_LENGTH && (bytes[0] == 0x01 || bytes[0] == 0x02) && bytes[1] <= 0x20 &&
-                  bytes[0] != 0x81 && bytes[0] != 0x90;
-    if (!header) {
-        loc.msg = bytes.data();
-        loc.len = n;
-        return true;
-    }
-    loc.datagram = true;
-    loc.sequence = (unsigned(bytes[4]) << 24) | (unsigned(bytes[5]) << 16) | (unsigned(bytes[6]) << 8) | bytes[7];
-    MyVISCA visca;
-    int payload = 0;
-    char* msg = visca.GetPacket(reinterpret_cast<char*>(bytes.data()), n, payload);
-    if (!msg) {
-        int declared = (bytes[2] << 8) | bytes[3];
-        if (bytes[0] == VISCA_reply[0] && bytes[1] == VISCA_reply[1] && declared > n - VISCA_HEADER_LENGTH) {
-            error = "datagram shorter than its header says (" + std::to_string(declared) + " payload bytes declared, " +
-                    std::to_string(n - VISCA_HEADER_LENGTH) + " present)";
-            return false;
-        }
-        loc.msg = bytes.data() + VISCA_HEADER_LENGTH;
-        loc.len = n - VISCA_HEADER_LENGTH;
-        return true;
-    }
-    loc.reply = true;
-    loc.msg = reinterpret_cast<const unsigned char*>(msg);
-    loc.len = payload;
-    return true;
+        text += a + " ";
+    return ParseHexBytes(text, bytes, error) &&
+           LocateVISCAMessage(bytes.data(), static_cast<int>(bytes.size()), loc, error);
 }
 
 // NAME and up to 18 byte arguments.
@@ -206,8 +136,8 @@ int Encode(const std::vector<std::string>& args)
               << "template=" << entry->templateName << "\n"
               << "inquiry=" << (IsVISCAInquiry(entry->type) ? 1 : 0) << "\n"
               << "length=" << length << "\n"
-              << "message=" << Hex(reinterpret_cast<unsigned char*>(msg), length) << "\n"
-              << "datagram=" << Hex(visca.m_buffer, length + VISCA_HEADER_LENGTH) << "\n";
+              << "message=" << FormatHex(reinterpret_cast<unsigned char*>(msg), length) << "\n"
+              << "datagram=" << FormatHex(visca.m_buffer, length + VISCA_HEADER_LENGTH) << "\n";
     return 0;
 }
 
@@ -238,12 +168,12 @@ int Decode(const std::vector<std::string>& args)
 {
     std::vector<unsigned char> bytes;
     std::string error;
-    Located loc;
-    if (!ParseHex(args, bytes, error) || !Locate(bytes, loc, error))
+    VISCAMessageLocation loc;
+    if (!ReadMessage(args, bytes, loc, error))
         return Fail(error);
     if (loc.datagram) {
         std::cout << "datagram=1\n"
-                  << "payload_type=" << Hex(bytes.data(), 2) << "\n"
+                  << "payload_type=" << FormatHex(bytes.data(), 2) << "\n"
                   << "sequence=" << loc.sequence << "\n";
         if (!loc.reply) {
             std::cout << "class=not-a-reply\n";
@@ -283,8 +213,8 @@ int Identify(const std::vector<std::string>& args)
 {
     std::vector<unsigned char> bytes;
     std::string error;
-    Located loc;
-    if (!ParseHex(args, bytes, error) || !Locate(bytes, loc, error))
+    VISCAMessageLocation loc;
+    if (!ReadMessage(args, bytes, loc, error))
         return Fail(error);
     MyCameraInfo info;
     InitCameraInfo(info);
@@ -299,86 +229,31 @@ int Identify(const std::vector<std::string>& args)
     return 0;
 }
 
-void PrintFields(const MyCameraInfo& info, std::initializer_list<const char*> names)
-{
-    for (const char* n : names) {
-        const CameraField* f = FindCameraField(n);
-        if (f)
-            std::cout << n << "=" << f->Get(info) << "\n";
-    }
-}
-
 int DecodeBlock(const std::vector<std::string>& args)
 {
     if (args.empty())
         return Fail("decode-block needs a block kind");
-    std::string kind = args[0];
+    const CameraBlockKind* kind = FindCameraBlockKind(args[0].c_str());
+    if (!kind) {
+        int count = 0;
+        const CameraBlockKind* kinds = CameraBlockKinds(&count);
+        std::string names;
+        for (int i = 0; i < count; ++i)
+            names += (i ? ", " : "") + std::string(kinds[i].name);
+        return Fail("unknown block kind '" + args[0] + "' (" + names + ")");
+    }
     std::vector<unsigned char> bytes;
     std::string error;
-    Located loc;
-    if (!ParseHex(std::vector<std::string>(args.begin() + 1, args.end()), bytes, error) || !Locate(bytes, loc, error))
+    VISCAMessageLocation loc;
+    if (!ReadMessage(std::vector<std::string>(args.begin() + 1, args.end()), bytes, loc, error))
         return Fail(error);
     MyCameraInfo info;
     InitCameraInfo(info);
-    bool ok = false;
-    if (kind == "basic") {
-        ok = DecodeBasicBlock(loc.msg, loc.len, info);
-        if (ok)
-            PrintFields(info, {"m_bImageFlip", "m_nPTDirection", "m_nFocusMode", "m_bDZoom", "m_nWBMode", "m_nRedGain",
-                               "m_nBlueGain", "m_nExposureMode", "m_nGainLimit", "m_nExpComp", "m_nShutter", "m_nIris",
-                               "m_nAperture", "m_nGain", "m_nBright", "m_nNR", "m_nTally", "m_nDisplay"});
-    } else if (kind == "preset") {
-        ok = DecodePresetBlock(loc.msg, loc.len, info);
-        if (ok)
-            PrintFields(info, {"m_bImageFlip",
-                               "m_nPTDirection",
-                               "m_nFocusMode",
-                               "m_bDZoom",
-                               "m_nWBMode",
-                               "m_nRedGain",
-                               "m_nNearLimit",
-                               "m_bSlowShutter",
-                               "m_bBLC",
-                               "m_bWDR",
-                               "m_nBlueGain",
-                               "m_bHRMode",
-                               "m_nStabilizer",
-                               "m_nExposureMode",
-                               "m_nGainLimit",
-                               "m_nGammaMode",
-                               "m_nDefog",
-                               "m_nExpComp",
-                               "m_nPictureEffect",
-                               "m_bHighSensitivity",
-                               "m_nShutter",
-                               "m_bFreezeInPreset",
-                               "m_nIris",
-                               "m_nAperture",
-                               "m_nGain",
-                               "m_nBright",
-                               "m_nNR",
-                               "m_nDayNight",
-                               "m_bDayNightAuto",
-                               "m_nDayNightThreshold"});
-    } else if (kind == "advanced") {
-        ok = DecodeAdvancedBlock(loc.msg, loc.len, info);
-        if (ok)
-            PrintFields(info, {"m_nChromaSuppress", "m_nPTDirection", "m_nGammaOffset", "m_bActionLock",
-                               "m_nPowerUpAction", "m_bSmartFlip", "m_nPresetSpeed", "m_nPTMaxSpeed", "m_bPTWithZoom",
-                               "m_nAcceleration", "m_nAudioInput", "m_nAudioLineVol", "m_nAudioMicVol", "m_nTally"});
-    } else if (kind == "color-gain" || kind == "color-hue") {
-        bool gain = kind == "color-gain";
-        ok = DecodeColorBlock(loc.msg, loc.len, gain ? info.m_nColorGain : info.m_nColorHue);
-        if (ok)
-            for (int k = 0; k < 7; ++k)
-                std::cout << (gain ? "m_nColorGain[" : "m_nColorHue[") << k
-                          << "]=" << (gain ? info.m_nColorGain[k] : info.m_nColorHue[k]) << "\n";
-    } else {
-        return Fail("unknown block kind '" + kind + "' (basic, preset, advanced, color-gain, color-hue)");
-    }
-    if (!ok)
+    if (!kind->decode(loc.msg, loc.len, info))
         return Fail("a block reply is " + std::to_string(BLOCK_REPLY_LENGTH) + " bytes, not " +
                     std::to_string(loc.len));
+    for (const char* const* name = kind->fields; *name; ++name)
+        std::cout << *name << "=" << FindCameraField(*name)->Get(info) << "\n";
     return 0;
 }
 
@@ -394,7 +269,7 @@ int SettingsRead(const std::vector<std::string>& args)
     std::fclose(fp);
     const SettingsFileLine* lines = SettingsFileLines();
     for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
-        std::cout << lines[i].member << "=" << SettingsLineValue(lines[i], info) << "\n";
+        std::cout << lines[i].field->name << "=" << SettingsLineValue(lines[i], info) << "\n";
     return 0;
 }
 
@@ -403,7 +278,6 @@ int SettingsWrite(const std::vector<std::string>& args)
     if (args.size() != 1)
         return Fail("settings-write needs one file");
     MyCameraInfo info;
-    const SettingsFileLine* lines = SettingsFileLines();
     std::string text;
     int lineNo = 0;
     while (std::getline(std::cin, text)) {
@@ -417,10 +291,7 @@ int SettingsWrite(const std::vector<std::string>& args)
         long value = 0;
         if (!ParseInt(text.substr(eq + 1), value) || value < INT32_MIN || value > INT32_MAX)
             return Fail("line " + std::to_string(lineNo) + ": '" + text.substr(eq + 1) + "' is not a 32-bit integer");
-        const SettingsFileLine* line = nullptr;
-        for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
-            if (member == lines[i].member)
-                line = &lines[i];
+        const SettingsFileLine* line = FindSettingsFileLine(member.c_str());
         if (!line)
             return Fail("line " + std::to_string(lineNo) + ": '" + member + "' is not stored in a settings file");
         SetSettingsLineValue(*line, info, static_cast<int>(value));
@@ -507,7 +378,7 @@ int Send(const std::vector<std::string>& args)
 
     std::cout << "result=" << result << "\n";
     if (!reply.empty()) {
-        std::cout << "reply=" << Hex(reply.data(), static_cast<int>(reply.size())) << "\n";
+        std::cout << "reply=" << FormatHex(reply.data(), static_cast<int>(reply.size())) << "\n";
         std::cout << "class=" << ClassName(ClassifyReply(reply.data(), static_cast<int>(reply.size()))) << "\n";
     }
     delete transport;

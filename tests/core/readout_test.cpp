@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,87 @@ TEST(Blocks, WrongLengthLeavesTheRecordUnchanged)
         EXPECT_EQ(info.m_nRedGain, 9);
         EXPECT_EQ(info.m_nPTSpeed, 9);
         EXPECT_EQ(colors[6], 1);
+    }
+}
+
+TEST(BlockKinds, NamesAndDecoders)
+{
+    int count = 0;
+    const CameraBlockKind* kinds = CameraBlockKinds(&count);
+    ASSERT_EQ(count, 5);
+    const char* names[] = {"basic", "preset", "advanced", "color-gain", "color-hue"};
+    for (int i = 0; i < count; ++i) {
+        EXPECT_STREQ(kinds[i].name, names[i]);
+        EXPECT_EQ(FindCameraBlockKind(names[i]), &kinds[i]);
+    }
+    EXPECT_EQ(FindCameraBlockKind("basic")->decode, &DecodeBasicBlock);
+    EXPECT_EQ(FindCameraBlockKind("preset")->decode, &DecodePresetBlock);
+    EXPECT_EQ(FindCameraBlockKind("advanced")->decode, &DecodeAdvancedBlock);
+    EXPECT_EQ(FindCameraBlockKind("sideways"), nullptr);
+    EXPECT_EQ(FindCameraBlockKind("Basic"), nullptr);
+    EXPECT_EQ(FindCameraBlockKind(nullptr), nullptr);
+
+    // The colour kinds fill their own array with what DecodeColorBlock reads.
+    Bytes b = Block({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0xC1, 0xAD});
+    int expected[7];
+    ASSERT_TRUE(DecodeColorBlock(b.data(), 16, expected));
+    MyCameraInfo gain = Fresh(), hue = Fresh();
+    ASSERT_TRUE(FindCameraBlockKind("color-gain")->decode(b.data(), 16, gain));
+    ASSERT_TRUE(FindCameraBlockKind("color-hue")->decode(b.data(), 16, hue));
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(gain.m_nColorGain[k], expected[k]) << k;
+        EXPECT_EQ(gain.m_nColorHue[k], 0) << k;
+        EXPECT_EQ(hue.m_nColorHue[k], expected[k]) << k;
+        EXPECT_EQ(hue.m_nColorGain[k], 0) << k;
+    }
+    for (int i = 0; i < count; ++i) {
+        MyCameraInfo info = Fresh();
+        EXPECT_FALSE(kinds[i].decode(b.data(), 15, info)) << kinds[i].name;
+    }
+}
+
+// Every kind lists exactly the members its decoder writes: decoding leaves all
+// other members alone, and each listed member is written by some block.
+TEST(BlockKinds, FieldListsAreWhatTheDecodersFill)
+{
+    const std::vector<std::vector<unsigned char>> patterns = {
+        std::vector<unsigned char>(13, 0x00),
+        std::vector<unsigned char>(13, 0xFF),
+        {0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A},
+        {0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5},
+        {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0xC1, 0xAD},
+        {0x85, 0x13, 0x24, 0x35, 0x46, 0x57, 0x68, 0x79, 0x8A, 0x9B, 0xAC, 0xBD, 0xCE},
+    };
+    int fieldCount = 0;
+    const CameraField* fields = CameraFields(&fieldCount);
+    int count = 0;
+    const CameraBlockKind* kinds = CameraBlockKinds(&count);
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE(kinds[k].name);
+        std::set<std::string> listed;
+        for (const char* const* name = kinds[k].fields; *name; ++name) {
+            EXPECT_NE(FindCameraField(*name), nullptr) << *name;
+            EXPECT_TRUE(listed.insert(*name).second) << *name << " listed twice";
+        }
+        ASSERT_FALSE(listed.empty());
+        std::set<std::string> written;
+        for (const auto& pattern : patterns)
+            for (int fill : {0, 1}) { // booleans start false, then true
+                MyCameraInfo before;
+                for (int f = 0; f < fieldCount; ++f)
+                    fields[f].Set(before, fields[f].IsBool() ? fill : -7777 - f);
+                MyCameraInfo after = before;
+                Bytes b = Block(pattern);
+                ASSERT_TRUE(kinds[k].decode(b.data(), 16, after));
+                for (int f = 0; f < fieldCount; ++f) {
+                    if (fields[f].Get(after) == fields[f].Get(before))
+                        continue;
+                    EXPECT_TRUE(listed.count(fields[f].name)) << fields[f].name << " written but not listed";
+                    written.insert(fields[f].name);
+                }
+            }
+        for (const std::string& name : listed)
+            EXPECT_TRUE(written.count(name)) << name << " listed but never written";
     }
 }
 

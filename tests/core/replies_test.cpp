@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,6 +107,116 @@ TEST(Replies, ShortOrMissingBuffersGiveMinusOne)
     EXPECT_EQ(MyVISCA::GetValue(C(tiny), 2, c[0], c[1]), -1);
     EXPECT_EQ(MyVISCA::GetValue(nullptr, 7), -1);
     EXPECT_EQ(MyVISCA::GetValue(nullptr, 7, c[0], c[1], c[2], c[3]), -1);
+}
+
+TEST(Replies, LocateMessageWithOrWithoutHeader)
+{
+    struct Case {
+        Bytes data;
+        int offset; // where the message starts in DATA
+        int len;
+        bool datagram, reply;
+        unsigned int sequence;
+        const char* why;
+    } cases[] = {
+        {{0x01, 0x11, 0x00, 0x03, 0x01, 0x02, 0x03, 0x04, 0x90, 0x41, 0xFF},
+         8,
+         3,
+         true,
+         true,
+         0x01020304u,
+         "reply datagram"},
+        {{0x01, 0x11, 0x00, 0x03, 0x00, 0x00, 0x00, 0x07, 0x90, 0x41, 0xFF, 0x00, 0x00},
+         8,
+         3,
+         true,
+         true,
+         7u,
+         "reply datagram with trailing bytes: the header's length counts"},
+        {{0x01, 0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 8, 0, true, true, 0u, "reply header, empty payload"},
+        {{0x01, 0x10, 0x00, 0x05, 0x00, 0x00, 0x00, 0x09, 0x81, 0x09, 0x04, 0x47, 0xFF},
+         8,
+         5,
+         true,
+         false,
+         9u,
+         "inquiry datagram"},
+        {{0x01, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x01, 0x81, 0x01, 0xFF},
+         8,
+         3,
+         true,
+         false,
+         1u,
+         "command header whose length is not checked"},
+        {{0x02, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x01}, 8, 1, true, false, 2u, "control datagram"},
+        {{0x90, 0x41, 0xFF}, 0, 3, false, false, 0u, "bare acknowledge"},
+        {{0x90, 0x50, 0x00, 0x20, 0x06, 0x10, 0x01, 0x23, 0x02, 0xFF}, 0, 10, false, false, 0u, "bare version reply"},
+        {{0x01, 0x11, 0x00, 0x03, 0x00, 0x00, 0x00}, 0, 7, false, false, 0u, "shorter than a header: bare"},
+        {{0x01, 0x21, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x90}, 0, 9, false, false, 0u, "byte 1 above 20: bare"},
+        {{0x03, 0x11, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x90}, 0, 9, false, false, 0u, "byte 0 not 01/02: bare"},
+    };
+    for (const Case& c : cases) {
+        VISCAMessageLocation loc;
+        std::string error;
+        ASSERT_TRUE(LocateVISCAMessage(c.data.data(), static_cast<int>(c.data.size()), loc, error)) << c.why;
+        EXPECT_EQ(loc.msg, c.data.data() + c.offset) << c.why;
+        EXPECT_EQ(loc.len, c.len) << c.why;
+        EXPECT_EQ(loc.datagram, c.datagram) << c.why;
+        EXPECT_EQ(loc.reply, c.reply) << c.why;
+        EXPECT_EQ(loc.sequence, c.sequence) << c.why;
+        EXPECT_EQ(error, "") << c.why;
+    }
+}
+
+TEST(Replies, LocateRejectsAReplyShorterThanItsHeaderSays)
+{
+    Bytes data = {0x01, 0x11, 0x00, 0x10, 0x00, 0x00, 0x00, 0x03, 0x90, 0x41, 0xFF};
+    VISCAMessageLocation loc;
+    std::string error;
+    EXPECT_FALSE(LocateVISCAMessage(data.data(), static_cast<int>(data.size()), loc, error));
+    EXPECT_EQ(error, "datagram shorter than its header says (16 payload bytes declared, 3 present)");
+    // One byte short of what is announced is short too.
+    data[3] = 0x04;
+    EXPECT_FALSE(LocateVISCAMessage(data.data(), static_cast<int>(data.size()), loc, error));
+    EXPECT_EQ(error, "datagram shorter than its header says (4 payload bytes declared, 3 present)");
+    // The high byte of the length counts.
+    data[2] = 0x01;
+    data[3] = 0x03;
+    EXPECT_FALSE(LocateVISCAMessage(data.data(), static_cast<int>(data.size()), loc, error));
+    EXPECT_EQ(error, "datagram shorter than its header says (259 payload bytes declared, 3 present)");
+}
+
+TEST(Replies, HexTextBothWays)
+{
+    Bytes msg = {0x81, 0x01, 0x04, 0x07, 0x25, 0xFF};
+    EXPECT_EQ(FormatHex(msg.data(), 6), "81 01 04 07 25 ff");
+    EXPECT_EQ(FormatHex(msg.data(), 1), "81");
+    EXPECT_EQ(FormatHex(msg.data(), 0), "");
+    EXPECT_EQ(FormatBytes(msg.data(), 6).ToStdString(), "81 01 04 07 25 ff ");
+
+    for (const char* text : {"81 01 04 07 25 ff", "81010407 25FF", "8 1 0 1 0 4 0 7 2 5 f f", "81,01:04\t07 25 Ff"}) {
+        Bytes out = {0x55}; // earlier contents are dropped
+        std::string error;
+        ASSERT_TRUE(ParseHexBytes(text, out, error)) << text << ": " << error;
+        EXPECT_EQ(out, msg) << text;
+        EXPECT_EQ(FormatHex(out.data(), static_cast<int>(out.size())), "81 01 04 07 25 ff") << text;
+    }
+    struct Bad {
+        const char* text;
+        const char* error;
+    } bad[] = {
+        {"81 0g", "not a hexadecimal digit: 'g'"},
+        {"0x81", "not a hexadecimal digit: 'x'"},
+        {"81 0", "odd number of hexadecimal digits"},
+        {"", "no bytes given"},
+        {" ,: ", "no bytes given"},
+    };
+    for (const Bad& b : bad) {
+        Bytes out;
+        std::string error;
+        EXPECT_FALSE(ParseHexBytes(b.text, out, error)) << b.text;
+        EXPECT_EQ(error, b.error) << b.text;
+    }
 }
 
 } // namespace

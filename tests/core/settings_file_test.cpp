@@ -1,4 +1,5 @@
 #include "AppLog.h"
+#include "CameraFields.h"
 #include "SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,45 @@ const char* const kKeys[35] = {
 const bool kIsBool[35] = {false, false, false, false, false, false, true,  false, false, false, false, false,
                           false, false, false, false, false, false, true,  true,  true,  true,  false, false,
                           true,  false, true,  false, false, true,  false, false, false, true,  false};
+
+// The member each line stores, in file order.
+const char* const kMembers[35] = {
+    "m_nPanPos",
+    "m_nTiltPos",
+    "m_nZoomPos",
+    "m_nFocusPos",
+    "m_nFocusMode",
+    "m_nNearLimit",
+    "m_bDZoom",
+    "m_nZoomSpeed",
+    "m_nWBMode",
+    "m_nRedGain",
+    "m_nBlueGain",
+    "m_nExposureMode",
+    "m_nGainLimit",
+    "m_nExpComp",
+    "m_nShutter",
+    "m_nIris",
+    "m_nGain",
+    "m_nBright",
+    "m_bSlowShutter",
+    "m_bBLC",
+    "m_bWDR",
+    "m_bHRMode",
+    "m_nStabilizer",
+    "m_nDayNight",
+    "m_bDayNightAuto",
+    "m_nDayNightThreshold",
+    "m_bImageFlip",
+    "m_nDefog",
+    "m_nPictureEffect",
+    "m_bHighSensitivity",
+    "m_nNR",
+    "m_nGammaMode",
+    "m_nAperture",
+    "m_bFreezeInPreset",
+    "m_nPresetSpeed",
+};
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -212,6 +252,32 @@ TEST_F(SettingsFile, IntegerRecordsAreLoggedInHexadecimal)
     EXPECT_EQ(g_log[0], "PAN_POS: F0F0000");
     EXPECT_EQ(g_log[1], "TILT_POS: FFFFFFFF");
     EXPECT_EQ(g_log[8], "RED_GAIN: 0");
+}
+
+TEST(SettingsFileLines, EachKeyStoresItsMemberOfTheFieldRegistry)
+{
+    const SettingsFileLine* lines = SettingsFileLines();
+    for (int i = 0; i < SETTINGS_FILE_LINES; ++i) {
+        SCOPED_TRACE(kKeys[i]);
+        EXPECT_STREQ(lines[i].key, kKeys[i]);
+        ASSERT_NE(lines[i].field, nullptr);
+        EXPECT_STREQ(lines[i].field->name, kMembers[i]);
+        EXPECT_EQ(lines[i].field, FindCameraField(kMembers[i])); // the registry's own entry
+        EXPECT_EQ(lines[i].field->IsBool(), kIsBool[i]);
+        EXPECT_EQ(lines[i].field->arrayMember, nullptr);
+        EXPECT_EQ(FindSettingsFileLine(kMembers[i]), &lines[i]);
+
+        // Writing through the line changes that member and no other.
+        MyCameraInfo info, blank;
+        SetSettingsLineValue(lines[i], info, 1);
+        int count = 0;
+        const CameraField* fields = CameraFields(&count);
+        for (int f = 0; f < count; ++f)
+            EXPECT_EQ(fields[f].Get(info), &fields[f] == lines[i].field ? 1 : fields[f].Get(blank)) << fields[f].name;
+    }
+    for (const char* other : {"m_nFocusSpeed", "m_nPTDirection", "m_bLoaded", "m_nColorGain[0]", "PAN_POS", "", "nope"})
+        EXPECT_EQ(FindSettingsFileLine(other), nullptr) << other;
+    EXPECT_EQ(FindSettingsFileLine(nullptr), nullptr);
 }
 
 } // namespace
