@@ -91,7 +91,7 @@ bool MyApp::OnInit()
 void MyApp::StartDetectThread()
 {
     wxMutexLocker lock(m_mutex);
-    m_pDetectThread = new CNDIDetectThread(this);
+    m_pDetectThread = new CNDIDetectThread(NDIDetectOwner{m_mutex, m_pDetectThread, m_pNDILib, this});
     if (m_pDetectThread->Run() != wxTHREAD_NO_ERROR) {
         wxLogger(wxLOG_Error, __FILE__, __LINE__, __func__, "wx").Log("Can't create the thread!");
         delete m_pDetectThread;
@@ -153,12 +153,6 @@ void MyApp::OnRestart(wxCommandEvent& event)
     wxMessageOutputDebug().Output("###################### Restart the detection thread.\n");
     StartDetectThread();
     wxEndBusyCursor();
-}
-
-void MyApp::DetectThreadGone(CNDIDetectThread* thread)
-{
-    if (m_pDetectThread == thread)
-        m_pDetectThread = nullptr;
 }
 
 MyLayout2* MyApp::LiveLayout() const

@@ -2,7 +2,6 @@
 // NDI discovery thread and routes the tiles' requests to the main frame.
 #pragma once
 
-#include "NDIDetectOwner.h"
 #include "NDIRuntime.h"
 
 #include <wx/app.h>
@@ -11,7 +10,7 @@
 class CNDIDetectThread;
 class MyLayout2;
 
-class MyApp : public wxApp, public NDIDetectOwner {
+class MyApp : public wxApp {
 public:
     MyApp();
 
@@ -23,11 +22,8 @@ public:
 
     MyLayout2* GetLayout() const { return m_pLayout; }
 
-    // NDIDetectOwner
-    wxMutex& GetDetectMutex() override { return m_mutex; }
-    const NDIlib_runtime* GetNDILib() const override { return m_pNDILib; }
-    wxEvtHandler* GetDetectEventTarget() override { return this; }
-    void DetectThreadGone(CNDIDetectThread* thread) override;
+    // The NDI runtime's function table, or null when no runtime is loaded.
+    const NDIlib_runtime* GetNDILib() const { return m_pNDILib; }
 
     void OnFoundNDISource(wxCommandEvent& event);
     void OnNDICompleted(wxCommandEvent& event);

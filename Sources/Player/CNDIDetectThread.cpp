@@ -26,15 +26,16 @@ wxString FromRuntime(const char* text)
 
 } // namespace
 
-CNDIDetectThread::CNDIDetectThread(NDIDetectOwner* owner)
-    : MyThread(wxTHREAD_JOINABLE), m_pOwner(owner), m_nSerial(g_nextSerial++)
+CNDIDetectThread::CNDIDetectThread(const NDIDetectOwner& owner)
+    : MyThread(wxTHREAD_JOINABLE), m_owner(owner), m_nSerial(g_nextSerial++)
 {
 }
 
 CNDIDetectThread::~CNDIDetectThread()
 {
-    wxMutexLocker lock(m_pOwner->GetDetectMutex());
-    m_pOwner->DetectThreadGone(this);
+    wxMutexLocker lock(m_owner.mutex);
+    if (m_owner.thread == this)
+        m_owner.thread = nullptr;
 }
 
 MyCameraSource* CNDIDetectThread::GetSource(int index)
@@ -53,12 +54,12 @@ void CNDIDetectThread::Pause(int ms)
 
 void CNDIDetectThread::QueueCompleted()
 {
-    m_pOwner->GetDetectEventTarget()->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED, 0));
+    m_owner.events->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED, 0));
 }
 
 wxThread::ExitCode CNDIDetectThread::Entry()
 {
-    const NDIlib_runtime* ndi = m_pOwner->GetNDILib();
+    const NDIlib_runtime* ndi = m_owner.ndi;
     if (!ndi)
         return (ExitCode)-1;
     if (!ndi->initialize()) {
@@ -101,7 +102,7 @@ wxThread::ExitCode CNDIDetectThread::Entry()
             const wxString strName = FromRuntime(name);
             const wxString strURL = FromRuntime(url);
             {
-                wxMutexLocker lock(m_pOwner->GetDetectMutex());
+                wxMutexLocker lock(m_owner.mutex);
                 m_sources[i].m_strName = strName;
                 m_sources[i].m_strIPAddress = strURL;
                 m_sources[i].m_strURL = strURL;
@@ -109,7 +110,7 @@ wxThread::ExitCode CNDIDetectThread::Entry()
             auto* event = new wxCommandEvent(wxEVT_COMMAND_NDIDetectTHREAD_FOUND_SOURCE, 0);
             event->SetInt((int)i);
             event->SetExtraLong(m_nSerial);
-            m_pOwner->GetDetectEventTarget()->QueueEvent(event);
+            m_owner.events->QueueEvent(event);
             Pause(SOURCE_PAUSE_MS);
         }
     }

@@ -24,8 +24,8 @@ public:
     static constexpr int WAIT_FOR_SOURCES_MS = 5000;
     static constexpr int SOURCE_PAUSE_MS = 100;
 
-    // OWNER (the application object) receives the thread's events.
-    explicit CNDIDetectThread(NDIDetectOwner* owner);
+    // OWNER: what the thread shares with the application object.
+    explicit CNDIDetectThread(const NDIDetectOwner& owner);
     // Clears the owner's pointer to this thread under the owner's mutex.
     ~CNDIDetectThread() override;
 
@@ -42,7 +42,7 @@ private:
     void Pause(int ms);
     void QueueCompleted();
 
-    NDIDetectOwner* m_pOwner;
+    NDIDetectOwner m_owner;
     MyCameraSource m_sources[SOURCE_SLOTS];
     const long m_nSerial;
 };

@@ -1,6 +1,7 @@
-// What the NDI discovery thread needs from its owner (the application object):
+// What the NDI discovery thread shares with its owner (the application object):
 // the lock that guards the owner's pointer to the thread and the thread's source
-// slots, the runtime's function table, and where to queue its events.
+// slots, that pointer itself, the runtime's function table, and where to queue
+// the thread's events.
 #pragma once
 
 #include "NDIRuntime.h"
@@ -10,18 +11,15 @@
 
 class CNDIDetectThread;
 
-class NDIDetectOwner {
-public:
-    virtual ~NDIDetectOwner() = default;
-
+struct NDIDetectOwner {
     // Recursive; held while a source slot is written or read, and while the
     // owner's pointer to the thread changes.
-    virtual wxMutex& GetDetectMutex() = 0;
+    wxMutex& mutex;
+    // The owner's pointer to its running thread; the thread's destructor clears
+    // it under the mutex when it still points to that thread.
+    CNDIDetectThread*& thread;
     // The runtime's function table, or null when no runtime is loaded.
-    virtual const NDIlib_runtime* GetNDILib() const = 0;
+    const NDIlib_runtime* ndi;
     // Receives wxEVT_COMMAND_NDIDetectTHREAD_FOUND_SOURCE and _COMPLETED.
-    virtual wxEvtHandler* GetDetectEventTarget() = 0;
-    // Called by the thread's destructor under GetDetectMutex(): the owner
-    // forgets THREAD if it still points to it.
-    virtual void DetectThreadGone(CNDIDetectThread* thread) = 0;
+    wxEvtHandler* events;
 };
