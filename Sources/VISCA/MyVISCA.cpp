@@ -115,40 +115,47 @@ char* MyVISCA::SetVISCACommand(VISCA_COMMAND_TYPE type, int& length, unsigned ch
                                unsigned char a16, unsigned char a17, unsigned char a18)
 {
     length = 0;
-    const VISCACatalogueEntry* e = FindVISCACommand(type);
-    if (!e || e->length == 0)
+    const unsigned char args[18] = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18};
+    const int built = BuildVISCAMessage(type, args, m_message);
+    if (built == 0)
         return nullptr;
-    const unsigned char args[19] = {0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18};
 
     const unsigned char* kind = IsVISCAInquiry(type) ? VISCA_inquiry : VISCA_command;
     m_buffer[0] = kind[0];
     m_buffer[1] = kind[1];
     m_buffer[2] = 0;
-    m_buffer[3] = static_cast<unsigned char>(e->length);
+    m_buffer[3] = static_cast<unsigned char>(built);
     unsigned int seq = static_cast<unsigned int>(m_nSequenceNumber);
     m_buffer[4] = static_cast<unsigned char>(seq >> 24);
     m_buffer[5] = static_cast<unsigned char>(seq >> 16);
     m_buffer[6] = static_cast<unsigned char>(seq >> 8);
     m_buffer[7] = static_cast<unsigned char>(seq);
+    length = built;
+    return reinterpret_cast<char*>(m_message);
+}
 
-    std::memcpy(m_message, e->tmpl, e->length);
+int BuildVISCAMessage(VISCA_COMMAND_TYPE type, const unsigned char args[18], unsigned char out[VISCA_MAX_MESSAGE])
+{
+    const VISCACatalogueEntry* e = FindVISCACommand(type);
+    if (!e || e->length == 0 || e->length > VISCA_MAX_MESSAGE)
+        return 0;
+    std::memcpy(out, e->tmpl, e->length);
     for (int i = 0; i < e->slotCount; ++i) {
         const VISCAArgSlot& s = e->slots[i];
-        unsigned char v = args[s.argument];
+        const unsigned char v = s.argument >= 1 && s.argument <= 18 ? args[s.argument - 1] : 0;
         switch (s.kind) {
         case ARG_PLAIN:
-            m_message[s.position] = v;
+            out[s.position] = v;
             break;
         case ARG_SPEED_ADD:
-            m_message[s.position] = static_cast<unsigned char>(e->tmpl[s.position] + v);
+            out[s.position] = static_cast<unsigned char>(e->tmpl[s.position] + v);
             break;
         case ARG_SPEED_OR:
-            m_message[s.position] = static_cast<unsigned char>(e->tmpl[s.position] | v);
+            out[s.position] = static_cast<unsigned char>(e->tmpl[s.position] | v);
             break;
         }
     }
-    length = e->length;
-    return reinterpret_cast<char*>(m_message);
+    return e->length;
 }
 
 namespace {

@@ -91,12 +91,17 @@ private:
     unsigned char m_message[VISCA_MAX_MESSAGE];
 };
 
-// The transport of a camera reached over IP; the exchange itself is carried out
-// by the properties panel.
+// The transport record of a camera reached over IP; the engine does its
+// exchanges (VISCAEngine).
 class MyVISCAoverIP : public MyVISCA {
 public:
     MyVISCAoverIP() { m_nConnectionType = CONNECTION_IP; }
 };
+
+// Builds the message of TYPE with the byte arguments ARGS (a1 to a18) into OUT.
+// Returns its length, or 0 for a value outside the catalogue. The first byte
+// is the template's address byte (0x81); senders put the camera's address there.
+int BuildVISCAMessage(VISCA_COMMAND_TYPE type, const unsigned char args[18], unsigned char out[VISCA_MAX_MESSAGE]);
 
 // Where the VISCA message lies in a received datagram or a bare message.
 struct VISCAMessageLocation {

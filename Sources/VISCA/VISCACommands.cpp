@@ -157,8 +157,8 @@ const unsigned char Com_SysMenu_Back[] = {0x81, 0x01, 0x06, 0x06, 0x03, 0xFF};
 const unsigned char Com_IRReceive_On[] = {0x81, 0x01, 0x06, 0x08, 0x02, 0xFF};
 const unsigned char Com_IRReceive_Off[] = {0x81, 0x01, 0x06, 0x08, 0x03, 0xFF};
 const unsigned char Com_IRReceive_OnOff[] = {0x81, 0x01, 0x06, 0x08, 0x10, 0xFF};
-const unsigned char Com_PanTiltDrive_Home[] = {0x81, 0x01, 0x06, 0x01, 0x04, 0xFF};
-const unsigned char Com_PanTiltDrive_Reset[] = {0x81, 0x01, 0x06, 0x01, 0x05, 0xFF};
+const unsigned char Com_PanTiltDrive_Home[] = {0x81, 0x01, 0x06, 0x04, 0xFF};
+const unsigned char Com_PanTiltDrive_Reset[] = {0x81, 0x01, 0x06, 0x05, 0xFF};
 const unsigned char Com_PanTiltDriveZoom_On[] = {0x81, 0x01, 0x16, 0x00, 0x02, 0xFF};
 const unsigned char Com_PanTiltDriveZoom_Off[] = {0x81, 0x01, 0x16, 0x00, 0x03, 0xFF};
 const unsigned char Com_AudioInput[] = {0x81, 0x01, 0x14, 0x01, 0x00, 0xFF};
@@ -532,9 +532,9 @@ const VISCACatalogueEntry kCatalogue[] = {
     {COM_IR_RECEIVE_ON, "COM_IR_RECEIVE_ON", "Com_IRReceive_On", Com_IRReceive_On, 6, 6, nullptr, 0},
     {COM_IR_RECEIVE_OFF, "COM_IR_RECEIVE_OFF", "Com_IRReceive_Off", Com_IRReceive_Off, 6, 6, nullptr, 0},
     {COM_IR_RECEIVE_ON_OFF, "COM_IR_RECEIVE_ON_OFF", "Com_IRReceive_OnOff", Com_IRReceive_OnOff, 6, 6, nullptr, 0},
-    {COM_PAN_TILT_DRIVE_HOME, "COM_PAN_TILT_DRIVE_HOME", "Com_PanTiltDrive_Home", Com_PanTiltDrive_Home, 6, 6, nullptr,
+    {COM_PAN_TILT_DRIVE_HOME, "COM_PAN_TILT_DRIVE_HOME", "Com_PanTiltDrive_Home", Com_PanTiltDrive_Home, 5, 5, nullptr,
      0},
-    {COM_PAN_TILT_DRIVE_RESET, "COM_PAN_TILT_DRIVE_RESET", "Com_PanTiltDrive_Reset", Com_PanTiltDrive_Reset, 6, 6,
+    {COM_PAN_TILT_DRIVE_RESET, "COM_PAN_TILT_DRIVE_RESET", "Com_PanTiltDrive_Reset", Com_PanTiltDrive_Reset, 5, 5,
      nullptr, 0},
     {COM_PAN_TILT_DRIVE_ZOOM_ON, "COM_PAN_TILT_DRIVE_ZOOM_ON", "Com_PanTiltDriveZoom_On", Com_PanTiltDriveZoom_On, 6, 6,
      nullptr, 0},

@@ -5,20 +5,27 @@
 #include "CameraReadout.h"
 #include "SettingsFile.h"
 #include "AppLog.h"
-#include "SerialDevice.h"
 #include "MyVISCA.h"
-#include "MyVISCASerialPort.h"
-#include "VISCAExchange.h"
+#include "VISCAEngine.h"
 
 #include <wx/file.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <iomanip>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +42,9 @@ const char* kUsage =
     "  send [--bind ADDR] [--baud N] [--grace MS] TARGET NAME [A1 ... A18]\n"
     "                                       one exchange with a camera, logged as the log pane shows it;\n"
     "                                       TARGET is an IP address (optionally :port) or DEVICE:ADDRESS\n"
+    "  batch [--bind ADDR] [--baud N]       exchanges from standard input, one 'TARGET NAME [A1 ... A18]'\n"
+    "                                       a line; each camera in order, cameras in parallel; one result\n"
+    "                                       line per finished exchange\n"
     "NAME is a command enumerator such as COM_ZOOM_TELE or its value (0x060003).\n"
     "HEX is bytes as two hex digits each, separated by blanks or not.\n";
 
@@ -305,86 +315,200 @@ int SettingsWrite(const std::vector<std::string>& args)
     return 0;
 }
 
+std::mutex g_printMutex;
+
+// Log lines and result lines come from the engine's thread and from main().
 void PrintLine(const wxString& text)
 {
+    std::lock_guard<std::mutex> lock(g_printMutex);
     std::cout << text.utf8_str() << "\n" << std::flush;
 }
 
-int Send(const std::vector<std::string>& args)
+// Options shared by send and batch.
+struct LinkOptions {
+    std::string bind;
+    long baud = 9600;
+    long grace = 300;
+};
+
+// Takes --bind, --baud (and --grace when GRACE) out of ARGS into OPTIONS.
+bool ParseLinkOptions(const std::vector<std::string>& args, bool grace, LinkOptions& options,
+                      std::vector<std::string>& rest, std::string& error)
 {
-    wxString bind = wxGetenv("TAVLIN_VISCA_BIND") ? wxString(wxGetenv("TAVLIN_VISCA_BIND")) : wxString();
-    long baud = 9600, grace = 300;
-    std::vector<std::string> rest;
+    if (const char* bind = std::getenv("TAVLIN_VISCA_BIND"))
+        options.bind = bind;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((a == "--bind" || a == "--baud" || a == "--grace") && i + 1 >= args.size())
-            return Fail(a + " needs a value");
+        const bool known = a == "--bind" || a == "--baud" || (grace && a == "--grace");
+        if (known && i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
         if (a == "--bind") {
-            bind = wxString::FromUTF8(args[++i].c_str());
+            options.bind = args[++i];
         } else if (a == "--baud") {
-            if (!ParseInt(args[++i], baud) || (baud != 9600 && baud != 38400))
-                return Fail("--baud is 9600 or 38400");
-        } else if (a == "--grace") {
-            if (!ParseInt(args[++i], grace) || grace < 0 || grace > 10000)
-                return Fail("--grace is 0 to 10000 milliseconds");
+            if (!ParseInt(args[++i], options.baud) || (options.baud != 9600 && options.baud != 38400)) {
+                error = "--baud is 9600 or 38400";
+                return false;
+            }
+        } else if (grace && a == "--grace") {
+            if (!ParseInt(args[++i], options.grace) || options.grace < 0 || options.grace > 10000) {
+                error = "--grace is 0 to 10000 milliseconds";
+                return false;
+            }
         } else {
             rest.push_back(a);
         }
     }
+    return true;
+}
+
+bool IsSerialTarget(const std::string& target)
+{
+    return !target.empty() && target[0] == '/';
+}
+
+// An engine for the targets of one run: the UDP socket when one of them is a
+// camera on the network, the serial lines of the others.
+std::unique_ptr<VISCAEngine> StartEngine(const LinkOptions& options, const std::vector<std::string>& targets,
+                                         std::string& error)
+{
+    VISCAEngine::Options engineOptions;
+    engineOptions.bindAddress = options.bind;
+    engineOptions.listen = std::any_of(targets.begin(), targets.end(), [](auto& t) { return !IsSerialTarget(t); });
+    auto engine = std::make_unique<VISCAEngine>(engineOptions);
+    if (engineOptions.listen && !engine->IsListening()) {
+        error = "cannot bind the reply port " + std::to_string(engineOptions.localPort) +
+                (options.bind.empty() ? std::string() : " on " + options.bind);
+        return nullptr;
+    }
+    for (const std::string& t : targets) {
+        if (!IsSerialTarget(t))
+            continue;
+        const std::string device = t.substr(0, t.find(':'));
+        if (!engine->OpenSerialLine(device, static_cast<int>(options.baud), nullptr)) {
+            error = "cannot open the serial device of '" + t + "'";
+            return nullptr;
+        }
+    }
+    return engine;
+}
+
+int Send(const std::vector<std::string>& args)
+{
+    LinkOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!ParseLinkOptions(args, true, options, rest, error))
+        return Fail(error);
     if (rest.size() < 2)
         return Fail("send needs a target and a command name");
-    const wxString target = wxString::FromUTF8(rest[0].c_str());
+    const std::string target = rest[0];
     const VISCACatalogueEntry* entry = nullptr;
     std::vector<unsigned char> v;
-    std::string error;
     if (!ParseCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), entry, v, error))
         return Fail(error);
 
     SetLogSink(PrintLine);
-    const bool serial = target.StartsWith("/");
-    int fd = -1;
-    MyVISCA* transport = nullptr;
-    if (serial) {
-        fd = OpenSerialDevice(target.BeforeFirst(':').ToStdString(), static_cast<int>(baud));
-        if (fd < 0)
-            return Fail("cannot open the serial device of '" + rest[0] + "'");
-        auto* port = new MyVISCASerialPort(fd);
-        port->m_strAddress = target;
-        transport = port;
-    } else {
-        transport = new MyVISCAoverIP();
+    std::unique_ptr<VISCAEngine> engine = StartEngine(options, {target}, error);
+    if (!engine) {
+        SetLogSink(nullptr);
+        return Fail(error);
     }
-    VISCAExchange exchange(bind, !serial);
-    if (!serial && !exchange.IsOk()) {
-        delete transport;
-        return Fail("cannot bind the reply port " + std::to_string(VISCA_LOCAL_PORT) +
-                    (bind.empty() ? std::string() : " on " + std::string(bind.utf8_str())));
-    }
-    exchange.SetCurrentVISCA(transport);
-    int result =
-        exchange.SendVISCACommand(transport, entry->type, target, VISCA_CAMERA_PORT, v[0], v[1], v[2], v[3], v[4], v[5],
-                                  v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]);
-    // What the reply was, before a late datagram overwrites the buffer.
-    std::vector<unsigned char> reply;
-    if (result > 0) {
-        int payload = 0;
-        char* msg = transport->GetPacket(reinterpret_cast<char*>(transport->m_buffer), result, payload);
-        if (msg)
-            reply.assign(reinterpret_cast<unsigned char*>(msg), reinterpret_cast<unsigned char*>(msg) + payload);
-    }
-    if (!serial && result > 0 && !IsVISCAInquiry(entry->type))
-        exchange.PollSocket(static_cast<int>(grace));
+    VISCARequest request;
+    request.type = entry->type;
+    std::copy(v.begin(), v.end(), request.args.begin());
+    std::promise<VISCAResult> done;
+    engine->Submit(target, IsSerialTarget(target), request, [&done](const VISCAResult& r) { done.set_value(r); });
+    const VISCAResult result = done.get_future().get();
+    // A completion that follows an acknowledge is logged as it arrives.
+    if (result.Succeeded() && !IsVISCAInquiry(entry->type))
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.grace));
+    engine.reset();
     SetLogSink(nullptr);
 
-    std::cout << "result=" << result << "\n";
-    if (!reply.empty()) {
-        std::cout << "reply=" << FormatHex(reply.data(), static_cast<int>(reply.size())) << "\n";
-        std::cout << "class=" << ClassName(ClassifyReply(reply.data(), static_cast<int>(reply.size()))) << "\n";
+    std::cout << "result=" << result.code << "\n";
+    if (!result.reply.empty()) {
+        std::cout << "reply=" << FormatHex(result.reply.data(), static_cast<int>(result.reply.size())) << "\n";
+        std::cout << "class=" << ClassName(ClassifyReply(result.reply.data(), static_cast<int>(result.reply.size())))
+                  << "\n";
     }
-    delete transport;
-    if (fd >= 0)
-        CloseSerialDevice(fd);
-    return result > 0 ? 0 : 1;
+    return result.Succeeded() ? 0 : 1;
+}
+
+// One line of a batch: TARGET NAME [A1 ... A18].
+struct BatchLine {
+    std::string target;
+    const VISCACatalogueEntry* entry = nullptr;
+    VISCARequest request;
+};
+
+int Batch(const std::vector<std::string>& args)
+{
+    LinkOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!ParseLinkOptions(args, false, options, rest, error))
+        return Fail(error);
+    if (!rest.empty())
+        return Fail("batch takes its exchanges from standard input");
+
+    std::vector<BatchLine> lines;
+    std::string text;
+    for (int number = 1; std::getline(std::cin, text); number++) {
+        std::istringstream in(text);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        if (words.empty() || words[0][0] == '#')
+            continue;
+        if (words.size() < 2)
+            return Fail("line " + std::to_string(number) + ": a target and a command name are needed");
+        BatchLine line;
+        line.target = words[0];
+        std::vector<unsigned char> v;
+        if (!ParseCommand(std::vector<std::string>(words.begin() + 1, words.end()), line.entry, v, error))
+            return Fail("line " + std::to_string(number) + ": " + error);
+        line.request.type = line.entry->type;
+        std::copy(v.begin(), v.end(), line.request.args.begin());
+        lines.push_back(line);
+    }
+
+    std::vector<std::string> targets;
+    for (const BatchLine& l : lines)
+        targets.push_back(l.target);
+    SetLogSink(PrintLine);
+    std::unique_ptr<VISCAEngine> engine = StartEngine(options, targets, error);
+    if (!engine) {
+        SetLogSink(nullptr);
+        return Fail(error);
+    }
+    std::mutex mutex;
+    std::condition_variable finished;
+    size_t done = 0;
+    bool allSucceeded = true;
+    for (const BatchLine& l : lines) {
+        engine->Submit(l.target, IsSerialTarget(l.target), l.request, [&, l](const VISCAResult& r) {
+            std::ostringstream out;
+            out << "target=" << l.target << " name=" << l.entry->name << " result=" << r.code
+                << " class=" << (r.reply.empty() ? VISCAOutcomeName(r.outcome) : ClassName(r.replyClass));
+            if (!r.reply.empty())
+                out << " reply=" << FormatHex(r.reply.data(), static_cast<int>(r.reply.size()));
+            out << " ms=" << std::fixed << std::setprecision(1) << r.ms;
+            PrintLine(wxString::FromUTF8(out.str().c_str()));
+            std::lock_guard<std::mutex> lock(mutex);
+            allSucceeded = allSucceeded && r.Succeeded();
+            done++;
+            finished.notify_all();
+        });
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [&] { return done == lines.size(); });
+    }
+    engine.reset();
+    SetLogSink(nullptr);
+    return allSucceeded ? 0 : 1;
 }
 
 } // namespace
@@ -415,6 +539,8 @@ int main(int argc, char** argv)
         return SettingsWrite(args);
     if (cmd == "send")
         return Send(args);
+    if (cmd == "batch")
+        return Batch(args);
     std::cerr << kUsage;
     return Fail("unknown command '" + cmd + "'");
 }

@@ -1,0 +1,159 @@
+// The VISCA engine: every camera its own asynchronous link, and no caller ever
+// waits for a camera.
+//
+// One I/O thread polls the UDP socket bound to local port 52381, every open
+// serial line and a wake-up descriptor. Any thread submits a request (camera,
+// command, arguments); its result comes back through a callback, called on the
+// I/O thread once the exchange has ended (the station turns it into an event
+// on the GUI thread).
+//
+// - An IP camera is a link with one exchange in flight and an ordered queue
+//   behind it; datagrams are matched to a link by their sender's address and
+//   sent from the bound socket itself. Each link numbers its datagrams itself;
+//   at its first contact, after a sequence error and before its number wraps
+//   it resets the camera's count with the control command RESET.
+// - A serial line (one per device path) is owned by the engine; the
+//   daisy-chained cameras on it share one exchange in flight, their replies
+//   are routed by address, and stops and recalls go ahead of waiting requests.
+// - While an exchange is in flight a newer value of a continuous control
+//   replaces the one still waiting; stops, recalls and stores are never dropped
+//   or reordered. Queues are bounded.
+// - After three consecutive exchanges without a reply a camera is offline: its
+//   requests fail at once and a version inquiry probes it every two seconds
+//   until it answers.
+//
+// Results keep the station's contract: above 0 the reply's length (IP: with
+// its 8-byte header), 0 a datagram that is not a VISCA reply (serial: only
+// acknowledges and completions came), -1 busy (queue full) or failed, -2 no
+// transport or an invalid address.
+#pragma once
+
+#include "MyVISCA.h"
+#include "VISCACommands.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct VISCARequest {
+    VISCA_COMMAND_TYPE type = COM_POWER_ON;
+    std::array<unsigned char, 18> args{};
+};
+
+// How an exchange ended, beyond its result code.
+enum class VISCAOutcome {
+    Replied,     // a reply came (acknowledge, completion or inquiry data)
+    NotAReply,   // IP: a datagram that is not a VISCA reply; serial: only short messages
+    ErrorReply,  // the camera answered with an error (VISCA or control)
+    Timeout,     // no answer in time
+    Failed,      // sending or receiving failed, or the reply was malformed
+    Offline,     // not sent: the camera is offline
+    QueueFull,   // not sent: too many requests wait for the camera
+    Superseded,  // not sent: a newer value of the same control replaced it
+    Cancelled,   // not sent or not awaited: the camera was forgotten or the engine stopped
+    BadAddress,  // not sent: the address names no camera
+    NoTransport, // not sent: no socket or no open serial line for it
+};
+
+const char* VISCAOutcomeName(VISCAOutcome outcome);
+
+struct VISCAResult {
+    int code = -1;
+    VISCAOutcome outcome = VISCAOutcome::Failed;
+    VISCAReplyClass replyClass = REPLY_NONE;
+    // The VISCA message of the reply (no IP header), errors included.
+    std::vector<unsigned char> reply;
+    // IP: the reply datagram as received, header included (serial: the reply).
+    std::vector<unsigned char> datagram;
+    // From submission to the result.
+    double ms = 0;
+
+    // The camera accepted the request (acknowledge, completion or data).
+    bool Succeeded() const
+    {
+        return outcome == VISCAOutcome::Replied ||
+               (outcome == VISCAOutcome::NotAReply && code == 0 && replyClass != REPLY_NONE);
+    }
+};
+
+enum class VISCALinkState { Online, Offline };
+
+class VISCAEngine {
+public:
+    struct Options {
+        // Local address of the UDP socket; empty means all interfaces.
+        std::string bindAddress;
+        // False: serial cameras only, no UDP socket.
+        bool listen = true;
+        int localPort = 52381;
+        int cameraPort = 52381;
+        int replyTimeoutMs = 1500;
+        // Serial: wait for a reply's first byte, and silence that ends a message.
+        int serialReplyTimeoutMs = 1000;
+        int serialGapMs = 100;
+        int offlineAfter = 3;
+        int probeIntervalMs = 2000;
+        size_t queueLimit = 32;
+        // Log lines for the traffic ("[0] TX: " ...); off for benchmarks.
+        bool logTraffic = true;
+    };
+    using Callback = std::function<void(const VISCAResult&)>;
+    using StateListener = std::function<void(const std::string& address, VISCALinkState state)>;
+
+    // The bind address defaults to the environment variable TAVLIN_VISCA_BIND.
+    static Options DefaultOptions();
+
+    explicit VISCAEngine(const Options& options = DefaultOptions());
+    // Cancels every request (callbacks get Cancelled) and stops the I/O thread.
+    ~VISCAEngine();
+    VISCAEngine(const VISCAEngine&) = delete;
+    VISCAEngine& operator=(const VISCAEngine&) = delete;
+
+    // Whether the UDP socket is bound.
+    bool IsListening() const;
+
+    // Opens PATH at BAUD and polls it; false with ERROR set when it cannot be
+    // opened. A line that is open already is left as it is (true).
+    bool OpenSerialLine(const std::string& path, int baud, std::string* error = nullptr);
+    // Takes over an open descriptor (a pseudo-terminal, say); the engine closes it.
+    bool AdoptSerialLine(const std::string& path, int fd);
+    // Cancels the requests of the line's cameras and closes it.
+    void CloseSerialLine(const std::string& path);
+    bool HasSerialLine(const std::string& path) const;
+    // The line's descriptor, or -1.
+    int SerialLineDescriptor(const std::string& path) const;
+
+    // Submits a request to the camera of ADDRESS (IP "HOST[:PORT]", serial
+    // "DEVICE:HH"). The callback is always called exactly once, on the I/O
+    // thread, also when the request is refused at once. OWNER tags the request
+    // for CancelOwner. Returns the request's number.
+    uint64_t Submit(const std::string& address, bool serial, const VISCARequest& request, Callback callback,
+                    uintptr_t owner = 0);
+    // Cancels the waiting requests of OWNER; an exchange in flight ends, but
+    // its callback is told Cancelled and its reply is only logged.
+    void CancelOwner(uintptr_t owner);
+    // Forgets the camera of ADDRESS: its requests are cancelled, its state and
+    // sequence numbering dropped.
+    void Forget(const std::string& address, bool serial);
+
+    VISCALinkState State(const std::string& address, bool serial) const;
+    // Called on the I/O thread with the address as it was first submitted.
+    void SetStateListener(StateListener listener);
+
+    // Runs FN on the I/O thread after MS milliseconds (a job's pause).
+    void After(int ms, std::function<void()> fn);
+
+    // Handle bytes as if they had arrived: a datagram from the IPv4 address
+    // FROM, or bytes read from the serial line PATH. For tests and fuzzing.
+    void InjectDatagram(const unsigned char* data, int len, const std::string& from);
+    void InjectSerialBytes(const std::string& path, const unsigned char* data, int len);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
