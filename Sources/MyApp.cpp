@@ -6,6 +6,7 @@
 #include "MyEvents.h"
 #include "MyLayout2.h"
 #include "MySimpleWindow.h"
+#include "VISCAEngine.h"
 
 #include <wx/log.h>
 #include <wx/socket.h>
@@ -30,6 +31,7 @@ wxBEGIN_EVENT_TABLE(MyApp, wxApp)
     EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_STOP, MyApp::OnStop)
     EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_IMAGE_PANEL_SELECTED, MyApp::OnSelectedImagePanel)
     EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_IMAGE_PANEL_FULL, MyApp::OnFullImagePanel)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_STATE, MyApp::OnCameraState)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -37,6 +39,8 @@ wxEND_EVENT_TABLE()
     : m_mutex(wxMUTEX_RECURSIVE)
 {
 }
+
+MyApp::~MyApp() = default;
 
 void MyApp::LoadNDIRuntime()
 {
@@ -84,6 +88,17 @@ bool MyApp::OnInit()
     m_pLayout->Thaw();
     SetMainFrame(m_pLayout);
 
+    // The engine binds its socket once its log lines can be shown.
+    m_pEngine = std::make_unique<VISCAEngine>();
+    m_pEngine->SetStateListener([this](const std::string& address, bool serial, VISCALinkState state) {
+        auto* event = new wxCommandEvent(wxEVT_COMMAND_CAMERA_STATE);
+        event->SetString(wxString::FromUTF8(address.c_str()));
+        event->SetInt((state == VISCALinkState::Offline ? CAMERA_STATE_OFFLINE : CAMERA_STATE_ONLINE) |
+                      (serial ? CAMERA_STATE_SERIAL : 0));
+        QueueEvent(event);
+    });
+    m_pLayout->SetVISCAEngine(m_pEngine.get());
+
     StartDetectThread();
     return true;
 }
@@ -102,6 +117,8 @@ void MyApp::StartDetectThread()
 int MyApp::OnExit()
 {
     SetMainFrame(nullptr);
+    // Requests still waiting are cancelled; their results are never shown.
+    m_pEngine.reset();
     StopThread();
     if (m_pNDILib)
         m_pNDILib->destroy();
@@ -204,4 +221,11 @@ void MyApp::OnFullImagePanel(wxCommandEvent& event)
         layout->Update();
     }
     layout->Thaw();
+}
+
+void MyApp::OnCameraState(wxCommandEvent& event)
+{
+    if (MyLayout2* layout = LiveLayout())
+        layout->SetCameraState(event.GetString(), (event.GetInt() & CAMERA_STATE_SERIAL) != 0,
+                               (event.GetInt() & CAMERA_STATE_OFFLINE) == 0);
 }

@@ -7,12 +7,16 @@
 #include <wx/app.h>
 #include <wx/thread.h>
 
+#include <memory>
+
 class CNDIDetectThread;
 class MyLayout2;
+class VISCAEngine;
 
 class MyApp : public wxApp {
 public:
     MyApp();
+    ~MyApp() override;
 
     bool OnInit() override;
     int OnExit() override;
@@ -21,6 +25,8 @@ public:
     void StopThread();
 
     MyLayout2* GetLayout() const { return m_pLayout; }
+    // Every VISCA exchange of the station runs on it; null before the frame is shown.
+    VISCAEngine* GetVISCAEngine() const { return m_pEngine.get(); }
 
     // The NDI runtime's function table, or null when no runtime is loaded.
     const NDIlib_runtime* GetNDILib() const { return m_pNDILib; }
@@ -31,6 +37,7 @@ public:
     void OnStop(wxCommandEvent& event);
     void OnSelectedImagePanel(wxCommandEvent& event);
     void OnFullImagePanel(wxCommandEvent& event);
+    void OnCameraState(wxCommandEvent& event);
 
     wxMutex m_mutex;
     CNDIDetectThread* m_pDetectThread = nullptr;
@@ -44,6 +51,7 @@ private:
 
     const NDIlib_runtime* m_pNDILib = nullptr;
     MyLayout2* m_pLayout = nullptr;
+    std::unique_ptr<VISCAEngine> m_pEngine;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -38,7 +38,9 @@ fi
 
 cameras=(${TAVLIN_DEMO_CAMERAS:-127.0.0.11 127.0.0.12 127.0.0.13 127.0.0.14})
 size=${TAVLIN_DEMO_SIZE:-1280x720}
-args=(--width "${size%x*}" --height "${size#*x}" --fps 30)
+# Realistic habits: completions arrive when a motion ends, replies may come
+# in one datagram or on socket 2, as real cameras do.
+args=(--width "${size%x*}" --height "${size#*x}" --fps 30 --realistic)
 n=1
 for ip in "${cameras[@]}"; do
   args+=(--ip "$ip,name=CAMSIM (Camera $n)")

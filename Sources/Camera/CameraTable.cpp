@@ -1,6 +1,13 @@
 #include "CameraTable.h"
 
+#include "VISCAPolicy.h"
+
 namespace {
+std::string LinkKey(const wxString& address, bool serial)
+{
+    return ParseVISCATarget(address.utf8_string(), serial).Key();
+}
+
 // A row that no camera uses: the defaults and no serial descriptor.
 void ResetRow(MyCameraSource& row)
 {
@@ -44,6 +51,7 @@ void CameraTable::Clear()
         ResetRow(m_rows[i]);
     m_nCount = 0;
     m_pSelected = nullptr;
+    m_offline.clear();
 }
 
 MyCameraSource* CameraTable::At(int row)
@@ -63,4 +71,18 @@ int CameraTable::RowOf(const wxString& address) const
 MyCameraSource* CameraTable::FindByAddress(const wxString& address)
 {
     return At(RowOf(address));
+}
+
+void CameraTable::SetOnline(const wxString& address, bool serial, bool online)
+{
+    const std::string key = LinkKey(address, serial);
+    if (online)
+        m_offline.erase(key);
+    else
+        m_offline.insert(key);
+}
+
+bool CameraTable::IsOnline(const MyCameraSource& source) const
+{
+    return m_offline.count(LinkKey(source.m_strIPAddress, source.m_nConnectionType == CONNECTION_SERIAL)) == 0;
 }

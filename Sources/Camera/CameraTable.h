@@ -6,6 +6,9 @@
 
 #include "MyCameraInfo.h"
 
+#include <set>
+#include <string>
+
 class CameraTable {
 public:
     static constexpr int MAX_CAMERAS = 16;
@@ -33,6 +36,12 @@ public:
     int RowOf(const wxString& address) const;
     MyCameraSource* FindByAddress(const wxString& address);
 
+    // Whether the camera of ADDRESS answers VISCA (cameras are online until
+    // the engine says otherwise). Cameras that share a VISCA link (the same
+    // host, or the same address on the same serial line) share the state.
+    void SetOnline(const wxString& address, bool serial, bool online);
+    bool IsOnline(const MyCameraSource& source) const;
+
     // SOURCE must be a row of this table, or null.
     void Select(MyCameraSource* source) { m_pSelected = source; }
     MyCameraSource* Selected() const { return m_pSelected; }
@@ -41,4 +50,6 @@ private:
     MyCameraSource m_rows[MAX_CAMERAS];
     int m_nCount = 0;
     MyCameraSource* m_pSelected = nullptr;
+    // VISCA links (see VISCATarget::Key) that do not answer.
+    std::set<std::string> m_offline;
 };

@@ -25,5 +25,11 @@ extern const wxEventType wxEVT_COMMAND_IMAGE_PANEL_FULL;     // string: the tile
 extern const wxEventType wxEVT_COMMAND_CAMERA_NUM_SELECTED;    // int: list row; string: the row's new text
 extern const wxEventType wxEVT_COMMAND_CAMERA_DELETE_SELECTED; // int: list row; string
 
+// The VISCA engine, through the application object, to the main frame: a
+// camera went offline or answers again. string: the camera's address; int:
+// CAMERA_STATE_* | CAMERA_STATE_SERIAL.
+extern const wxEventType wxEVT_COMMAND_CAMERA_STATE;
+enum { CAMERA_STATE_ONLINE = 0, CAMERA_STATE_OFFLINE = 1, CAMERA_STATE_SERIAL = 2 };
+
 // Slider to its owner window.
 extern const wxEventType wxEVT_COMMAND_MYSLIDE_POSITION; // id: slider id; int: position; string: cause

@@ -243,7 +243,9 @@ struct VISCAEngine::Impl {
         if (!stateListener)
             return;
         auto listener = stateListener;
-        deliveries.push_back([listener, address = link.address, state = link.state]() { listener(address, state); });
+        deliveries.push_back([listener, address = link.address, serial = link.serial, state = link.state]() {
+            listener(address, serial, state);
+        });
     }
 
     std::shared_ptr<Link> LinkFor(const VISCATarget& target, const std::string& address)

@@ -102,7 +102,7 @@ public:
         bool logTraffic = true;
     };
     using Callback = std::function<void(const VISCAResult&)>;
-    using StateListener = std::function<void(const std::string& address, VISCALinkState state)>;
+    using StateListener = std::function<void(const std::string& address, bool serial, VISCALinkState state)>;
 
     // The bind address defaults to the environment variable TAVLIN_VISCA_BIND.
     static Options DefaultOptions();

@@ -10,6 +10,8 @@
 #include "MySimpleWindow.h"
 #include "MyEvents.h"
 #include "CNDIDetectThread.h"
+#include "SimHarness.h"
+#include "VISCAEngine.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
@@ -396,6 +398,37 @@ TEST_F(MainFrame, TileRequestsAfterTheFrameIsGoneAreIgnored)
     QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_FULL, "127.0.61.7:5961");
     RunLoopFor(50);
     StopApp();
+}
+
+TEST_F(MainFrame, CameraListShowsWhetherACameraAnswers)
+{
+    // The camera at 127.0.61.20 does not exist until the simulator starts it.
+    ScopedEnv bind("TAVLIN_VISCA_BIND", "127.0.61.250");
+    StartApp();
+    VISCAEngine* engine = App().GetVISCAEngine();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(engine->IsListening());
+    LoadCamera("127.0.61.21:5961", "Live");
+    LoadCamera("127.0.61.20:5961", "Dead");
+    MyListCtrl* list = Frame()->GetCameraList();
+    MyListCtrl* info = Frame()->GetSourceInfoList();
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    auto infoState = [&] { return info->GetItemText(info->GetItemCount() - 1, 1).utf8_string(); };
+    EXPECT_EQ(infoState(), "online");
+
+    // Three exchanges without a reply take the camera offline.
+    for (int i = 0; i < 3; i++)
+        engine->Submit("127.0.61.20:5961", false, VISCARequest{INQ_CAM_VERSION, {}}, [](const VISCAResult&) {});
+    ASSERT_TRUE(RunLoopUntil([&] { return infoState() == "offline"; }, 8000));
+    EXPECT_EQ(list->GetItemTextColour(1), wxColour(255, 69, 0));
+    EXPECT_NE(list->GetItemTextColour(0), wxColour(255, 69, 0)) << "the other camera is not marked";
+    EXPECT_TRUE(Frame()->GetLogCtrl()->GetValue().Contains("127.0.61.20:5961 does not answer: offline."));
+
+    // The engine's probe finds it once it answers.
+    camsim_test::SimProcess camera({"--ip", "127.0.61.20"}, 1);
+    ASSERT_TRUE(camera.Ready());
+    ASSERT_TRUE(RunLoopUntil([&] { return infoState() == "online"; }, 6000));
+    EXPECT_NE(list->GetItemTextColour(1), wxColour(255, 69, 0));
 }
 
 struct CloseCase {

@@ -16,6 +16,7 @@
 class MyListCtrl;
 class MySimpleWindow;
 class MyAdvancedWindow;
+class VISCAEngine;
 class MyTitlebar;
 class MyToolbar;
 class wxListEvent;
@@ -50,6 +51,13 @@ public:
     void SetSelectedSource(MyCameraSource* source);
     MyCameraSource* GetSelectedSource() const { return m_cameras.Selected(); }
     void SetFullPanel(MyCameraSource* source);
+
+    // The engine every VISCA exchange goes through (owned by the application).
+    void SetVISCAEngine(VISCAEngine* engine) { m_pEngine = engine; }
+    VISCAEngine* GetVISCAEngine() const { return m_pEngine; }
+    // The engine says the camera of ADDRESS answers (ONLINE) or not: its rows
+    // in the camera list and its source information show it.
+    void SetCameraState(const wxString& address, bool serial, bool online);
 
     int OpenSerialPort(wxString path);
     int CloseSerialPort();
@@ -118,6 +126,8 @@ private:
     // Leaves the advanced or full view and stops all video.
     void CloseSequence();
     void PaintSash(wxSplitterWindow* splitter);
+    // Colours row ROW of the camera list by its camera's VISCA state.
+    void ShowCameraState(int row);
 
     wxEvtHandler* m_pApp;
     int m_nViewMode = VIEW_SIMPLE;
@@ -137,6 +147,7 @@ private:
     wxBoxSizer* m_pMainSizer = nullptr;
 
     CameraTable m_cameras;
+    VISCAEngine* m_pEngine = nullptr;
 
     wxLog* m_pPrevLogTarget = nullptr;
     wxLogTextCtrl* m_pLogTarget = nullptr;

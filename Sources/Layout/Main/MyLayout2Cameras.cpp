@@ -27,6 +27,7 @@ int MyLayout2::AddSourceItem(MyCameraSource* source, int cameraNumber)
     }
     SendLogMessage(wxString::Format("Found: %s IP address: %s", source->m_strName, source->m_strIPAddress));
     m_pCameraList->AddSource(m_cameras.At(count - 1), cameraNumber);
+    ShowCameraState(count - 1);
     return count;
 }
 
@@ -43,6 +44,7 @@ void MyLayout2::UpdateSourceInfo(MyCameraSource* source)
         {_("Audio channel"), wxString::Format("%d", source->m_nAudioChannels)},
         {_("Audio bits_per_sample"), wxString::Format("%d", source->m_nAudioBitsPerSample)},
         {_("Audio sample rate"), wxString::Format("%d", source->m_nAudioSampleRate)},
+        {_("VISCA"), m_cameras.IsOnline(*source) ? _("online") : _("offline")},
     };
     long row = 0;
     for (const auto& r : rows) {
@@ -124,4 +126,22 @@ void MyLayout2::OnCameraNumSelected(wxCommandEvent& event)
 void MyLayout2::OnCameraDeleteSelected(wxCommandEvent& event)
 {
     m_cameras.Remove(event.GetInt());
+}
+
+void MyLayout2::ShowCameraState(int row)
+{
+    const MyCameraSource* camera = m_cameras.At(row);
+    if (!camera || row >= m_pCameraList->GetItemCount())
+        return;
+    m_pCameraList->SetItemTextColour(row, m_cameras.IsOnline(*camera) ? *wxYELLOW : wxColour(255, 69, 0));
+}
+
+void MyLayout2::SetCameraState(const wxString& address, bool serial, bool online)
+{
+    m_cameras.SetOnline(address, serial, online);
+    for (int row = 0; row < m_cameras.Count(); row++)
+        ShowCameraState(row);
+    const long shown = m_pCameraList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (MyCameraSource* camera = m_cameras.At(shown))
+        UpdateSourceInfo(camera);
 }

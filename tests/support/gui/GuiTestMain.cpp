@@ -54,6 +54,13 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests) || !display || !*display)
         return RUN_ALL_TESTS();
 
+    // The application's VISCA engine binds port 52381. On all interfaces it
+    // would take the port from every simulated camera of the other test
+    // programs running at the same time: bind it to a loopback address of
+    // its own unless the test gives one.
+    if (!getenv("TAVLIN_VISCA_BIND"))
+        setenv("TAVLIN_VISCA_BIND", ("127.0.99." + std::to_string(1 + getpid() % 250)).c_str(), 1);
+
     // Before any thread exists: every thread and child inherits the namespace.
     if (g_ownNetworkRequested) {
         g_isolatedNetwork = camsim_test::IsolateNetwork();
