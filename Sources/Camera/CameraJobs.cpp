@@ -1,0 +1,121 @@
+#include "CameraJobs.h"
+
+#include <memory>
+
+namespace {
+
+VISCARequest Inquiry(VISCA_COMMAND_TYPE type)
+{
+    VISCARequest r;
+    r.type = type;
+    return r;
+}
+
+struct IdentifyJob : std::enable_shared_from_this<IdentifyJob> {
+    VISCAEngine* engine;
+    std::string address;
+    bool serial;
+    uintptr_t owner;
+    IdentifyOutcome outcome;
+    std::function<void(const IdentifyOutcome&)> done;
+
+    void Attempt()
+    {
+        outcome.attempts++;
+        auto self = shared_from_this();
+        engine->Submit(
+            address, serial, Inquiry(INQ_CAM_VERSION), [self](const VISCAResult& r) { self->OnResult(r); }, owner);
+    }
+
+    void OnResult(const VISCAResult& r)
+    {
+        if (r.code > 0 && r.outcome == VISCAOutcome::Replied) {
+            outcome.answered = true;
+            outcome.identified = IdentifyCamera(r.reply.data(), static_cast<int>(r.reply.size()), outcome.info);
+            return done(outcome);
+        }
+        // Nothing more to try for: an invalid address, a forgotten camera.
+        const bool hopeless = r.code == -2 || r.outcome == VISCAOutcome::Cancelled ||
+                              r.outcome == VISCAOutcome::BadAddress || r.outcome == VISCAOutcome::NoTransport;
+        if (hopeless || outcome.attempts >= IDENTIFY_ATTEMPTS)
+            return done(outcome);
+        auto self = shared_from_this();
+        engine->After(IDENTIFY_PAUSE_MS, [self]() { self->Attempt(); });
+    }
+};
+
+bool DecodeInto(CameraBlock block, bool hue, const VISCAResult& r, MyCameraInfo& info)
+{
+    if (r.code <= 0 || r.outcome != VISCAOutcome::Replied)
+        return false;
+    const unsigned char* msg = r.reply.data();
+    const int len = static_cast<int>(r.reply.size());
+    switch (block) {
+    case CameraBlock::Basic:
+        return DecodeBasicBlock(msg, len, info);
+    case CameraBlock::Preset:
+        return DecodePresetBlock(msg, len, info);
+    case CameraBlock::Advanced:
+        return DecodeAdvancedBlock(msg, len, info);
+    case CameraBlock::Color:
+        return DecodeColorBlock(msg, len, hue ? info.m_nColorHue : info.m_nColorGain);
+    }
+    return false;
+}
+
+VISCA_COMMAND_TYPE InquiryOf(CameraBlock block, bool hue)
+{
+    switch (block) {
+    case CameraBlock::Basic:
+        return INQ_BLOCK_BASIC;
+    case CameraBlock::Preset:
+        return INQ_BLOCK_PRESET;
+    case CameraBlock::Advanced:
+        return INQ_BLOCK_ADVANCED;
+    case CameraBlock::Color:
+        return hue ? INQ_BLOCK_COLOR_HUE : INQ_BLOCK_COLOR_GAIN;
+    }
+    return INQ_BLOCK_BASIC;
+}
+
+} // namespace
+
+void StartIdentify(VISCAEngine& engine, const std::string& address, bool serial, const MyCameraInfo& info,
+                   std::function<void(const IdentifyOutcome&)> done, uintptr_t owner)
+{
+    auto job = std::make_shared<IdentifyJob>();
+    job->engine = &engine;
+    job->address = address;
+    job->serial = serial;
+    job->owner = owner;
+    job->outcome.info = info;
+    job->done = std::move(done);
+    job->Attempt();
+}
+
+void StartReadBlock(VISCAEngine& engine, const std::string& address, bool serial, CameraBlock block,
+                    const MyCameraInfo& info, std::function<void(const ReadOutcome&)> done, uintptr_t owner)
+{
+    auto outcome = std::make_shared<ReadOutcome>();
+    outcome->info = info;
+    VISCAEngine* e = &engine;
+    auto finish = std::make_shared<std::function<void(const ReadOutcome&)>>(std::move(done));
+    e->Submit(
+        address, serial, Inquiry(InquiryOf(block, false)),
+        [=](const VISCAResult& first) {
+            outcome->last = first;
+            outcome->ok = DecodeInto(block, false, first, outcome->info);
+            if (!outcome->ok || block != CameraBlock::Color)
+                return (*finish)(*outcome);
+            // The hue block only after the gain block has arrived.
+            e->Submit(
+                address, serial, Inquiry(InquiryOf(block, true)),
+                [=](const VISCAResult& second) {
+                    outcome->last = second;
+                    outcome->ok = DecodeInto(block, true, second, outcome->info);
+                    (*finish)(*outcome);
+                },
+                owner);
+        },
+        owner);
+}

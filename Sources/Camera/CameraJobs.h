@@ -1,0 +1,49 @@
+// Reading a camera as jobs on the VISCA engine: identification (the version
+// inquiry, retried) and the block reads. A job works on a copy of the
+// camera's record and hands the updated copy to its DONE callback, on the
+// engine's thread; the caller brings it to the record's own thread. A camera
+// being identified or read never holds up another.
+#pragma once
+
+#include "CameraReadout.h"
+#include "MyCameraInfo.h"
+#include "VISCAEngine.h"
+
+#include <functional>
+#include <string>
+
+// How often and how far apart the version inquiry is tried.
+constexpr int IDENTIFY_ATTEMPTS = 11;
+constexpr int IDENTIFY_PAUSE_MS = 50;
+
+struct IdentifyOutcome {
+    // Some attempt got a reply; the record's model fields are filled when it
+    // was a version reply of the right length.
+    bool answered = false;
+    bool identified = false;
+    int attempts = 0;
+    MyCameraInfo info;
+};
+
+// Identifies the camera of ADDRESS: INQ_CAM_VERSION up to IDENTIFY_ATTEMPTS
+// times, IDENTIFY_PAUSE_MS apart, ending at the first reply or at an invalid
+// address. INFO is the record to fill (model, lens, ROM version, capabilities).
+void StartIdentify(VISCAEngine& engine, const std::string& address, bool serial, const MyCameraInfo& info,
+                   std::function<void(const IdentifyOutcome&)> done, uintptr_t owner = 0);
+
+// The blocks a control page reads.
+enum class CameraBlock { Basic, Preset, Advanced, Color };
+
+struct ReadOutcome {
+    // Every block of the read arrived with its 16 bytes and was decoded.
+    bool ok = false;
+    // The result of the (last) inquiry, for the log or a message.
+    VISCAResult last;
+    MyCameraInfo info;
+};
+
+// Reads BLOCK into a copy of INFO: one inquiry, or for Color the gain block
+// and, when it arrived, the hue block. Fields the camera did not send keep
+// their values.
+void StartReadBlock(VISCAEngine& engine, const std::string& address, bool serial, CameraBlock block,
+                    const MyCameraInfo& info, std::function<void(const ReadOutcome&)> done, uintptr_t owner = 0);
