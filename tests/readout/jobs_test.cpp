@@ -1,0 +1,126 @@
+// Identification and block reads as engine jobs, against simulated cameras.
+#include "CameraJobs.h"
+#include "SimHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+constexpr const char* kLocal = "127.0.72.1";
+
+VISCAEngine::Options FastOptions()
+{
+    VISCAEngine::Options o;
+    o.bindAddress = kLocal;
+    o.replyTimeoutMs = 200;
+    o.probeIntervalMs = 300;
+    o.logTraffic = false;
+    return o;
+}
+
+IdentifyOutcome Identify(VISCAEngine& engine, const std::string& address)
+{
+    std::promise<IdentifyOutcome> done;
+    MyCameraInfo info;
+    InitCameraInfo(info);
+    StartIdentify(engine, address, false, info, [&](const IdentifyOutcome& o) { done.set_value(o); });
+    return done.get_future().get();
+}
+
+ReadOutcome Read(VISCAEngine& engine, const std::string& address, CameraBlock block)
+{
+    std::promise<ReadOutcome> done;
+    MyCameraInfo info;
+    InitCameraInfo(info);
+    StartReadBlock(engine, address, false, block, info, [&](const ReadOutcome& o) { done.set_value(o); });
+    return done.get_future().get();
+}
+
+VISCAResult Send(VISCAEngine& engine, const std::string& address, VISCA_COMMAND_TYPE type,
+                 std::initializer_list<unsigned char> args)
+{
+    std::promise<VISCAResult> done;
+    VISCARequest r;
+    r.type = type;
+    std::copy(args.begin(), args.end(), r.args.begin());
+    engine.Submit(address, false, r, [&](const VISCAResult& result) { done.set_value(result); });
+    return done.get_future().get();
+}
+
+TEST(CameraJobs, IdentifiesTheModelWhileADeadCameraIsTriedInParallel)
+{
+    camsim_test::SimProcess sim({"--ip", "127.0.72.11,model=0801,rom=0456"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(FastOptions());
+
+    // The dead camera's identification runs while the live one is identified.
+    std::promise<IdentifyOutcome> dead;
+    MyCameraInfo blank;
+    InitCameraInfo(blank);
+    StartIdentify(engine, "127.0.72.99:5961", false, blank, [&](const IdentifyOutcome& o) { dead.set_value(o); });
+
+    const IdentifyOutcome live = Identify(engine, "127.0.72.11:5961");
+    EXPECT_TRUE(live.answered);
+    EXPECT_TRUE(live.identified);
+    EXPECT_EQ(live.attempts, 1);
+    EXPECT_EQ(live.info.m_strModel, "ZX-64");
+    EXPECT_EQ(live.info.m_strLensModel, "QLB-04");
+    EXPECT_EQ(live.info.m_strROMVersion, "0456");
+    EXPECT_FALSE(live.info.m_bExtColor);
+
+    // Every attempt is made; once the camera is offline they fail at once.
+    const IdentifyOutcome gone = dead.get_future().get();
+    EXPECT_FALSE(gone.answered);
+    EXPECT_EQ(gone.attempts, IDENTIFY_ATTEMPTS);
+    EXPECT_EQ(engine.State("127.0.72.99:5961", false), VISCALinkState::Offline);
+}
+
+TEST(CameraJobs, InvalidAddressEndsTheIdentificationAtOnce)
+{
+    VISCAEngine engine(FastOptions());
+    const IdentifyOutcome o = Identify(engine, "not a host");
+    EXPECT_FALSE(o.answered);
+    EXPECT_EQ(o.attempts, 1);
+}
+
+TEST(CameraJobs, BlockReadsDecodeTheCamerasSettings)
+{
+    camsim_test::SimProcess sim({"--ip", "127.0.72.12"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(FastOptions());
+    const std::string camera = "127.0.72.12";
+    // Red gain 0x5A, colour gain of red (index 2) 0x21, audio mic volume 40.
+    ASSERT_TRUE(Send(engine, camera, COM_WB_R_GAIN_DIRECT, {0x05, 0x0A}).Succeeded());
+    ASSERT_TRUE(Send(engine, camera, COM_AUDIO_MIC_VOL, {40}).Succeeded());
+
+    const ReadOutcome basic = Read(engine, camera, CameraBlock::Basic);
+    ASSERT_TRUE(basic.ok);
+    EXPECT_EQ(basic.info.m_nRedGain, 0x5A);
+
+    const ReadOutcome advanced = Read(engine, camera, CameraBlock::Advanced);
+    ASSERT_TRUE(advanced.ok);
+    EXPECT_EQ(advanced.info.m_nAudioMicVol, 40);
+
+    const ReadOutcome color = Read(engine, camera, CameraBlock::Color);
+    ASSERT_TRUE(color.ok);
+    EXPECT_EQ(color.last.reply.size(), 16u) << "the hue block is read last";
+}
+
+TEST(CameraJobs, ABlockThatDoesNotArriveLeavesTheRecordAsItWas)
+{
+    VISCAEngine engine(FastOptions());
+    std::promise<ReadOutcome> done;
+    MyCameraInfo info;
+    InitCameraInfo(info);
+    info.m_nRedGain = 77;
+    StartReadBlock(engine, "127.0.72.98", false, CameraBlock::Color, info,
+                   [&](const ReadOutcome& o) { done.set_value(o); });
+    const ReadOutcome o = done.get_future().get();
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.last.outcome, VISCAOutcome::Timeout);
+    EXPECT_EQ(o.info.m_nRedGain, 77);
+}
+
+} // namespace
