@@ -236,3 +236,31 @@ void KeypadLogic::UpdateLayout()
         m_view.ShowDigitLayout();
     }
 }
+
+void KeypadLogic::ToggleCameraMenu()
+{
+    AskMenuState(1);
+}
+
+void KeypadLogic::AskMenuState(int attempt)
+{
+    Send(INQ_SYS_MENU_MODE, Args(), [this, attempt](const VISCAResult& r) {
+        if (r.code <= 0 || r.outcome != VISCAOutcome::Replied || r.reply.size() < 3) {
+            if (attempt < MENU_INQUIRY_ATTEMPTS)
+                AskMenuState(attempt + 1);
+            return;
+        }
+        const int value = MyVISCA::GetValue(reinterpret_cast<const char*>(r.reply.data()), (int)r.reply.size());
+        if (value == 3) { // off: open it
+            Send(COM_SYS_MENU_ON, Args(), [this](const VISCAResult& on) {
+                if (on.Succeeded())
+                    SetFunction(FUNCTION_MENU);
+            });
+        } else if (value == 2) { // on: close it
+            Send(COM_SYS_MENU_EXIT, Args(), [this](const VISCAResult& exit) {
+                if (exit.Succeeded())
+                    SetFunction(FUNCTION_NONE);
+            });
+        }
+    });
+}

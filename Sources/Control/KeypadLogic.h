@@ -76,6 +76,10 @@ public:
     // applies the layout that matches it.
     void SetFunction(int function);
     void UpdateLayout();
+    // The on-screen menu command: asks the camera whether its menu is open (up
+    // to MENU_INQUIRY_ATTEMPTS times), opens or closes it, and once the camera
+    // has done so puts the keypad into menu navigation or out of it.
+    void ToggleCameraMenu();
 
     int GetFunction() const { return m_nKeypadFunction; }
     int GetPreviousFunction() const { return m_nKeypadPrevFunction; }
@@ -98,6 +102,7 @@ private:
     void PresetStep(int index);
     // Swing, pattern and group: the number N (0 to 8).
     void NumberedStep(int n, VISCA_COMMAND_TYPE store, VISCA_COMMAND_TYPE recall);
+    void AskMenuState(int attempt);
 
     KeypadView& m_view;
     KeypadLink& m_link;
@@ -110,6 +115,9 @@ private:
     bool m_bMenuLayout = false;
     bool m_bClearIsExit = false;
 };
+
+// How often the on-screen menu command asks whether the menu is open.
+constexpr int MENU_INQUIRY_ATTEMPTS = 6;
 
 // The highest preset number the keys may give: memories 0 to 255 are 1 to 256.
 constexpr int KEYPAD_MAX_PRESET = 256;

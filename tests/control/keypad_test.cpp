@@ -338,6 +338,19 @@ TEST_F(Keypad, MenuKeysWithoutAnAnswerSendNoStop)
     EXPECT_EQ(keypad.GetFunction(), KeypadLogic::FUNCTION_MENU);
 }
 
+TEST_F(Keypad, OnScreenMenuCommandOpensAndClosesTheCamerasMenu)
+{
+    m_keypad->ChooseFunction(KeypadLogic::FUNCTION_PRESET);
+    m_keypad->ToggleCameraMenu();
+    ASSERT_TRUE(m_pump.RunUntil([&] { return m_view.m_layout == "menu"; }));
+    EXPECT_EQ(MenuOpen(), 1);
+    EXPECT_TRUE(m_view.m_functionsEnabled);
+    m_keypad->ToggleCameraMenu();
+    ASSERT_TRUE(m_pump.RunUntil([&] { return m_view.m_layout == "digits"; }));
+    EXPECT_EQ(MenuOpen(), 0);
+    EXPECT_EQ(m_keypad->GetFunction(), KeypadLogic::FUNCTION_NONE);
+}
+
 TEST_F(Keypad, NoFunctionOrNoCamera)
 {
     Press(3);
