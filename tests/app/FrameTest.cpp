@@ -4,6 +4,7 @@
 #include "AppLog.h"
 #include "LogRouting.h"
 #include "MyAdvancedWindow.h"
+#include "MyInfoDialog.h"
 #include "MyListCtrl.h"
 #include "MyTitlebar.h"
 #include "MyToolbar.h"
@@ -398,6 +399,76 @@ TEST_F(MainFrame, TileRequestsAfterTheFrameIsGoneAreIgnored)
     QueueTileEvent(wxEVT_COMMAND_IMAGE_PANEL_FULL, "127.0.61.7:5961");
     RunLoopFor(50);
     StopApp();
+}
+
+TEST_F(MainFrame, InfoShowsTheEditionBuildDateAndVersion)
+{
+    StartApp();
+    // Answers the dialog at once and keeps what it showed.
+    struct Hook : wxModalDialogHook {
+        int Enter(wxDialog* dialog) override
+        {
+            if (auto* info = dynamic_cast<MyInfoDialog*>(dialog)) {
+                text = info->GetText()->GetValue();
+                name = info->GetName();
+            }
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+        wxString text, name;
+    } hook;
+    hook.Register();
+    Click(Tools()->m_pInfo);
+    hook.Unregister();
+    EXPECT_EQ(hook.name, "MyInfoDialog");
+    EXPECT_EQ(hook.text, "TAVLIN Manager\n[Build date: 2021-11-24 12:29:00]\n[Version: 1.0.0.2]\n"
+                         "=================================================\nContact: TAVLIN support\n");
+}
+
+TEST_F(MainFrame, WebPageOpensOnlyTheAddressOfAnIPCamera)
+{
+    StartApp();
+    MessageBoxCatcher boxes;
+    std::vector<wxString> opened;
+    bool browserWorks = true;
+    Frame()->SetBrowserLauncher([&](const wxString& url) {
+        opened.push_back(url);
+        return browserWorks;
+    });
+    wxCommandEvent click(wxEVT_BUTTON, Tools()->m_pWeb->GetId());
+    struct WebCase {
+        const char* address;
+        int connection;
+        bool browser;
+        const char* opens; // nullptr: the message instead
+    };
+    const WebCase cases[] = {{"192.168.0.10:5961", CONNECTION_IP, true, "http://192.168.0.10"},
+                             {"/dev/ttyUSB0:81", CONNECTION_SERIAL, true, nullptr},
+                             {"10.0.0.1/admin", CONNECTION_IP, true, nullptr},
+                             {"file:///etc/passwd", CONNECTION_IP, true, nullptr},
+                             {"192.168.0.11", CONNECTION_IP, false, "http://192.168.0.11"}};
+    for (const WebCase& c : cases) {
+        opened.clear();
+        boxes.m_shown.clear();
+        browserWorks = c.browser;
+        MyCameraSource source = Camera(c.address, "Camera", c.connection);
+        const int count = Frame()->AddSourceItem(&source, -1);
+        ASSERT_GT(count, 0);
+        Frame()->SetSelectedSource(&Frame()->GetCameraSources()[count - 1]);
+        Frame()->OnWebOpen(click);
+        EXPECT_EQ(opened, c.opens ? std::vector<wxString>{c.opens} : std::vector<wxString>{}) << c.address;
+        const bool message = !c.opens || !c.browser;
+        ASSERT_EQ(boxes.m_shown.size(), message ? 1u : 0u) << c.address;
+        if (message) {
+            EXPECT_EQ(boxes.m_shown[0].first, "Failed to execute a web browswer.");
+            EXPECT_EQ(boxes.m_shown[0].second, "Message");
+        }
+    }
+    // No camera selected.
+    boxes.m_shown.clear();
+    Frame()->SetSelectedSource(nullptr);
+    Frame()->OnWebOpen(click);
+    EXPECT_EQ(boxes.m_shown.size(), 1u);
 }
 
 TEST_F(MainFrame, CameraListShowsWhetherACameraAnswers)

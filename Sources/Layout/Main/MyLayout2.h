@@ -12,6 +12,9 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <functional>
 
 class MyListCtrl;
 class MySimpleWindow;
@@ -58,6 +61,10 @@ public:
     // The engine says the camera of ADDRESS answers (ONLINE) or not: its rows
     // in the camera list and its source information show it.
     void SetCameraState(const wxString& address, bool serial, bool online);
+
+    // Opens a web page in the default browser (wxLaunchDefaultBrowser);
+    // tests replace it. False when no browser could be started.
+    void SetBrowserLauncher(std::function<bool(const wxString& url)> open) { m_openBrowser = std::move(open); }
 
     int OpenSerialPort(wxString path);
     int CloseSerialPort();
@@ -148,6 +155,9 @@ private:
 
     CameraTable m_cameras;
     VISCAEngine* m_pEngine = nullptr;
+    std::function<bool(const wxString& url)> m_openBrowser = [](const wxString& url) {
+        return wxLaunchDefaultBrowser(url);
+    };
 
     wxLog* m_pPrevLogTarget = nullptr;
     wxLogTextCtrl* m_pLogTarget = nullptr;

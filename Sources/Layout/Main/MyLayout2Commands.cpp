@@ -1,7 +1,11 @@
-// Members of the main frame that belong to the serial connection, the info
-// dialog and the camera's web page. Each of those features
-// replaces its own section here; until then the commands do nothing.
+// Toolbar commands of the main frame that need little state: the serial
+// connection, the info dialog, the camera's web page and its on-screen menu.
+#include "MyInfoDialog.h"
 #include "MyLayout2.h"
+#include "WebPage.h"
+
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 // --- Serial connection ------------------------------------------------------
 
@@ -9,8 +13,20 @@ void MyLayout2::OnSerialPort(wxCommandEvent& event) {}
 
 // --- Info dialog, web page, on-screen menu ----------------------------------
 
-void MyLayout2::OnWebOpen(wxCommandEvent& event) {}
+void MyLayout2::OnWebOpen(wxCommandEvent& event)
+{
+    const MyCameraSource* camera = GetSelectedSource();
+    wxString url;
+    // Only an IP address or a host name goes to the browser, nothing else of the text.
+    if (!camera || !CameraWebPageURL(camera->m_strIPAddress, camera->m_nConnectionType != CONNECTION_IP, url) ||
+        !m_openBrowser(url))
+        wxMessageBox(_("Failed to execute a web browswer."), _("Message"));
+}
 
 void MyLayout2::OnOSD(wxCommandEvent& event) {}
 
-void MyLayout2::OnInfo(wxCommandEvent& event) {}
+void MyLayout2::OnInfo(wxCommandEvent& event)
+{
+    MyInfoDialog dialog(this, 1, -1, _("Info"), wxDefaultPosition, wxSize(300, 300), wxDEFAULT_DIALOG_STYLE);
+    dialog.ShowModal();
+}
