@@ -1,6 +1,9 @@
 #include "CameraJobs.h"
 
+#include "CameraFields.h"
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -118,4 +121,30 @@ void StartReadBlock(VISCAEngine& engine, const std::string& address, bool serial
                 owner);
         },
         owner);
+}
+
+void ApplyBlock(CameraBlock block, const MyCameraInfo& read, MyCameraInfo& record)
+{
+    std::vector<const char*> kinds;
+    switch (block) {
+    case CameraBlock::Basic:
+        kinds = {"basic"};
+        break;
+    case CameraBlock::Preset:
+        kinds = {"preset"};
+        break;
+    case CameraBlock::Advanced:
+        kinds = {"advanced"};
+        break;
+    case CameraBlock::Color:
+        kinds = {"color-gain", "color-hue"};
+        break;
+    }
+    for (const char* name : kinds) {
+        const CameraBlockKind* kind = FindCameraBlockKind(name);
+        for (const char* const* f = kind ? kind->fields : nullptr; f && *f; ++f) {
+            if (const CameraField* field = FindCameraField(*f))
+                field->Set(record.Settings(), field->Get(read.Settings()));
+        }
+    }
 }

@@ -42,6 +42,10 @@ struct ReadOutcome {
     MyCameraInfo info;
 };
 
+// Copies the members BLOCK fills from READ into RECORD, leaving every other
+// member of RECORD as it is.
+void ApplyBlock(CameraBlock block, const MyCameraInfo& read, MyCameraInfo& record);
+
 // Reads BLOCK into a copy of INFO: one inquiry, or for Color the gain block
 // and, when it arrived, the hue block. Fields the camera did not send keep
 // their values.

@@ -103,6 +103,18 @@ TEST(CameraJobs, BlockReadsDecodeTheCamerasSettings)
     ASSERT_TRUE(advanced.ok);
     EXPECT_EQ(advanced.info.m_nAudioMicVol, 40);
 
+    // Only the block's members reach the record: the panel's own choices stay.
+    MyCameraInfo record;
+    InitCameraInfo(record);
+    record.m_nPTSpeed = 17;
+    record.m_nAudioMicVol = 3;
+    ApplyBlock(CameraBlock::Basic, basic.info, record);
+    EXPECT_EQ(record.m_nRedGain, 0x5A);
+    EXPECT_EQ(record.m_nPTSpeed, 17);
+    EXPECT_EQ(record.m_nAudioMicVol, 3) << "not a member of the basic block";
+    ApplyBlock(CameraBlock::Advanced, advanced.info, record);
+    EXPECT_EQ(record.m_nAudioMicVol, 40);
+
     const ReadOutcome color = Read(engine, camera, CameraBlock::Color);
     ASSERT_TRUE(color.ok);
     EXPECT_EQ(color.last.reply.size(), 16u) << "the hue block is read last";
