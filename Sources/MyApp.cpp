@@ -79,6 +79,7 @@ bool MyApp::OnInit()
 
     m_pLayout = new MyLayout2(this, wxID_ANY, wxGetTranslation(wxString()), wxDefaultPosition, wxDefaultSize,
                               wxDEFAULT_FRAME_STYLE, "frame");
+    m_pLayout->SetNDILib(m_pNDILib);
     m_pLayout->Freeze();
     m_pLayout->Show(true);
     m_pLayout->Thaw();

@@ -26,6 +26,12 @@ const Picture* PictureExchange::TakeNewest(int64_t now)
     return m_hasFront ? &m_buffers[m_front] : nullptr;
 }
 
+const Picture* PictureExchange::Current() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_hasFront ? &m_buffers[m_front] : nullptr;
+}
+
 void PictureExchange::NoticeTaken()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -46,6 +46,8 @@ public:
     // null before the first. Valid until the next call. NOW (100 ns units
     // since the epoch, 0 for none) dates a newly taken picture's age.
     const Picture* TakeNewest(int64_t now = 0);
+    // The picture taken last, without taking a newer one; null before the first.
+    const Picture* Current() const;
     void NoticeTaken();
     // Forgets every picture, counter and age; only while no writer runs.
     void Reset();

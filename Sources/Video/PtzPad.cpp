@@ -158,4 +158,63 @@ PtzRequest PtzPad::Release()
     return r;
 }
 
+KeyCommand KeyDrive::Down(PtzKey key, bool shift, int panTiltSpeed, int zoomSpeed)
+{
+    KeyCommand c;
+    m_pending = nullptr;
+    bool* flag = nullptr;
+    switch (key) {
+    case PtzKey::Up:
+        c.command = shift ? COM_ZOOM_TELE : COM_PAN_TILT_DRIVE_UP;
+        flag = shift ? &m_zoom : &m_up;
+        break;
+    case PtzKey::Down:
+        c.command = shift ? COM_ZOOM_WIDE : COM_PAN_TILT_DRIVE_DOWN;
+        flag = shift ? &m_zoom : &m_down;
+        break;
+    case PtzKey::Left:
+        c.command = COM_PAN_TILT_DRIVE_LEFT;
+        flag = &m_left;
+        break;
+    case PtzKey::Right:
+        c.command = COM_PAN_TILT_DRIVE_RIGHT;
+        flag = &m_right;
+        break;
+    case PtzKey::Enter:
+        c.command = COM_SYS_MENU_ENTER;
+        c.send = true;
+        return c;
+    case PtzKey::Other:
+        return c;
+    }
+    if (*flag)
+        return c;
+    if (flag == &m_zoom) {
+        c.speed = zoomSpeed;
+    } else {
+        c.panSpeed = panTiltSpeed;
+        c.tiltSpeed = panTiltSpeed;
+    }
+    c.send = true;
+    m_pending = flag;
+    return c;
+}
+
+void KeyDrive::Sent()
+{
+    if (m_pending)
+        *m_pending = true;
+    m_pending = nullptr;
+}
+
+KeyCommand KeyDrive::Up()
+{
+    KeyCommand c;
+    c.send = true;
+    c.command = m_zoom ? COM_ZOOM_STOP : COM_PAN_TILT_DRIVE_STOP;
+    m_up = m_down = m_left = m_right = m_zoom = false;
+    m_pending = nullptr;
+    return c;
+}
+
 } // namespace video

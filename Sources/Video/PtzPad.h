@@ -76,4 +76,32 @@ private:
     float m_focus = 0;
 };
 
+// The arrow keys and Enter on a picture: each key drives the camera once and
+// then waits for its release; any release stops what the keys started.
+enum class PtzKey { Up, Down, Left, Right, Enter, Other };
+
+struct KeyCommand {
+    bool send = false;
+    VISCA_COMMAND_TYPE command = VISCA_COMMAND_TYPE(0);
+    int speed = 0;                   // the first VISCA parameter (zoom speed)
+    int panSpeed = 0, tiltSpeed = 0; // the ninth and tenth
+};
+
+class KeyDrive {
+public:
+    // KEY went down (SHIFT held): the command to send, or none while that key
+    // is held already or for a key without a command.
+    KeyCommand Down(PtzKey key, bool shift, int panTiltSpeed, int zoomSpeed);
+    // The command of the last Down was sent: its key counts as held.
+    void Sent();
+    // A key went up: zoom stop when the zoom was driven, otherwise pan-tilt
+    // stop; nothing counts as held afterwards.
+    KeyCommand Up();
+    bool AnyHeld() const { return m_up || m_down || m_left || m_right || m_zoom; }
+
+private:
+    bool* m_pending = nullptr;
+    bool m_up = false, m_down = false, m_left = false, m_right = false, m_zoom = false;
+};
+
 } // namespace video

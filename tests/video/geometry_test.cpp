@@ -173,3 +173,51 @@ TEST_F(Pad, HoverPrefersThePad)
     pad.Hover(5, 5);
     EXPECT_FALSE(pad.PadHovered() || pad.ZoomHovered() || pad.FocusHovered());
 }
+
+TEST(KeyDrive, EachKeySendsOnceAndAnyReleaseStops)
+{
+    struct Step {
+        const char* what;
+        bool down;
+        PtzKey key;
+        bool shift;
+        bool send;
+        VISCA_COMMAND_TYPE command;
+        int speed, pan, tilt;
+    };
+    const Step steps[] = {
+        {"Up", true, PtzKey::Up, false, true, COM_PAN_TILT_DRIVE_UP, 0, 9, 9},
+        {"Up repeats", true, PtzKey::Up, false, false, VISCA_COMMAND_TYPE(0), 0, 0, 0},
+        {"release", false, PtzKey::Up, false, true, COM_PAN_TILT_DRIVE_STOP, 0, 0, 0},
+        {"Shift+Up", true, PtzKey::Up, true, true, COM_ZOOM_TELE, 4, 0, 0},
+        {"Shift+Down while zooming", true, PtzKey::Down, true, false, VISCA_COMMAND_TYPE(0), 0, 0, 0},
+        {"release zoom", false, PtzKey::Up, false, true, COM_ZOOM_STOP, 0, 0, 0},
+        {"Shift+Down", true, PtzKey::Down, true, true, COM_ZOOM_WIDE, 4, 0, 0},
+        {"release", false, PtzKey::Down, false, true, COM_ZOOM_STOP, 0, 0, 0},
+        {"Down", true, PtzKey::Down, false, true, COM_PAN_TILT_DRIVE_DOWN, 0, 9, 9},
+        {"Left too", true, PtzKey::Left, false, true, COM_PAN_TILT_DRIVE_LEFT, 0, 9, 9},
+        {"Right too", true, PtzKey::Right, false, true, COM_PAN_TILT_DRIVE_RIGHT, 0, 9, 9},
+        {"Enter", true, PtzKey::Enter, false, true, COM_SYS_MENU_ENTER, 0, 0, 0},
+        {"Enter again", true, PtzKey::Enter, false, true, COM_SYS_MENU_ENTER, 0, 0, 0},
+        {"another key", true, PtzKey::Other, false, false, VISCA_COMMAND_TYPE(0), 0, 0, 0},
+        {"release", false, PtzKey::Other, false, true, COM_PAN_TILT_DRIVE_STOP, 0, 0, 0},
+    };
+    KeyDrive keys;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const KeyCommand c = s.down ? keys.Down(s.key, s.shift, 9, 4) : keys.Up();
+        EXPECT_EQ(c.send, s.send);
+        if (!c.send)
+            continue;
+        EXPECT_EQ(c.command, s.command);
+        EXPECT_EQ(c.speed, s.speed);
+        EXPECT_EQ(c.panSpeed, s.pan);
+        EXPECT_EQ(c.tiltSpeed, s.tilt);
+        if (s.down)
+            keys.Sent();
+    }
+    EXPECT_FALSE(keys.AnyHeld());
+    // A key whose command could not be sent is not held: the next press sends again.
+    EXPECT_TRUE(keys.Down(PtzKey::Left, false, 3, 4).send);
+    EXPECT_TRUE(keys.Down(PtzKey::Left, false, 3, 4).send);
+}
