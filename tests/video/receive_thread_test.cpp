@@ -382,16 +382,20 @@ TEST_F(ReceiveThread, KeepsPlayingWhenTheSourceChangesItsSize)
     square.height = 36;
     square.r = 0;
     square.b = 255;
+    // Counted on arrival, handed over after the conversion: wait for the picture itself.
+    const video::Picture* p = nullptr;
+    auto waitPicture = [&](uint64_t number) {
+        return WaitFor([&] {
+            p = pictures.TakeNewest();
+            return p && p->number == number;
+        });
+    };
     g_fake.Queue(wide);
-    ASSERT_TRUE(WaitFor([&] { return pictures.Counters().received == 1; }));
-    const video::Picture* p = pictures.TakeNewest();
-    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(waitPicture(1));
     EXPECT_EQ(p->height, 180);
     g_fake.Queue(square);
     g_fake.Queue(square);
-    ASSERT_TRUE(WaitFor([&] { return pictures.Counters().received == 3; }));
-    p = pictures.TakeNewest();
-    EXPECT_EQ(p->number, 3u);
+    ASSERT_TRUE(waitPicture(3));
     EXPECT_EQ(p->width, 320);
     EXPECT_EQ(p->height, 240);
     EXPECT_GE(p->pixels[0], 250) << "blue: the new frames are drawn";
