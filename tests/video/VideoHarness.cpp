@@ -239,7 +239,7 @@ void Key(wxWindow* window, wxEventType type, int keyCode, bool shift)
     window->GetEventHandler()->ProcessEvent(event);
 }
 
-bool CaptureFrame(const NDIlib_runtime* ndi, const std::string& url, Frame& frame)
+bool CaptureFrame(const NDIlib_runtime* ndi, const std::string& url, SentFrame& frame)
 {
     if (!ndi)
         return false;
@@ -290,7 +290,7 @@ Mean MeanOf(const wxImage& image, int x, int y, int w, int h)
     return m;
 }
 
-Mean MeanOfFrame(const Frame& frame, double fx0, double fy0, double fx1, double fy1)
+Mean MeanOfFrame(const SentFrame& frame, double fx0, double fy0, double fx1, double fy1)
 {
     const int x0 = (int)(fx0 * frame.width), x1 = std::max(x0 + 1, (int)(fx1 * frame.width));
     const int y0 = (int)(fy0 * frame.height), y1 = std::max(y0 + 1, (int)(fy1 * frame.height));

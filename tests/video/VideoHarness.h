@@ -68,6 +68,8 @@ private:
     SerialCamera* m_serial = nullptr;
 };
 
+struct SentFrame;
+
 class VideoTest : public AppTest {
 protected:
     void StartWithRuntime();
@@ -82,6 +84,8 @@ protected:
     bool WaitShown(MyImagePanel* tile, int count, int timeoutMs = 10000);
     // What WINDOW shows on the screen now.
     wxImage Grab(wxWindow* window);
+    // WINDOW shows FRAME (a camera's picture) in RECT with black bars around it.
+    void ExpectShows(wxWindow* window, const video::Rect& rect, const SentFrame& frame);
     std::string Log();
 
     RecordingSender m_visca;
@@ -93,11 +97,11 @@ void Key(wxWindow* window, wxEventType type, int keyCode, bool shift = false);
 
 // One video frame from the camera of URL, through a receiver of the test's own
 // (RGBX, highest bandwidth): width, height and pixels (rows width x 4).
-struct Frame {
+struct SentFrame {
     int width = 0, height = 0;
     std::vector<uint8_t> rgbx;
 };
-bool CaptureFrame(const NDIlib_runtime* ndi, const std::string& url, Frame& frame);
+bool CaptureFrame(const NDIlib_runtime* ndi, const std::string& url, SentFrame& frame);
 
 // The mean colour of the rectangle (x, y, w, h) of IMAGE, and of the part of
 // FRAME that it shows when FRAME is drawn into PICTURE (a rectangle of IMAGE).
@@ -105,5 +109,5 @@ struct Mean {
     double r = 0, g = 0, b = 0;
 };
 Mean MeanOf(const wxImage& image, int x, int y, int w, int h);
-Mean MeanOfFrame(const Frame& frame, double fx0, double fy0, double fx1, double fy1);
+Mean MeanOfFrame(const SentFrame& frame, double fx0, double fy0, double fx1, double fy1);
 double Distance(const Mean& a, const Mean& b);

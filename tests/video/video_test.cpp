@@ -22,13 +22,13 @@ double MsSince(Clock::time_point t0)
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// The picture of TILE on the screen against FRAME: blocks of the middle band
-// (the captions are at the top and bottom) have the frame's colours, and
-// everything outside the picture rectangle is black.
-void ExpectShows(const wxImage& screen, const video::Rect& r, const ::Frame& frame)
+// The picture on the screen against FRAME: blocks of the middle band (the
+// captions are at the top and bottom) have the frame's colours, and
+// everything outside the picture rectangle is black. Empty when it holds.
+std::string Mismatch(const wxImage& screen, const video::Rect& r, const SentFrame& frame)
 {
-    ASSERT_GT(r.width, 40);
-    ASSERT_GT(r.height, 40);
+    if (r.width <= 40 || r.height <= 40)
+        return "the picture rectangle is too small";
     int close = 0, blocks = 0;
     for (int by = 3; by < 7; by++) {
         for (int bx = 0; bx < 8; bx++) {
@@ -40,23 +40,45 @@ void ExpectShows(const wxImage& screen, const video::Rect& r, const ::Frame& fra
             close += Distance(shown, sent) < 12;
         }
     }
-    EXPECT_GE(close, blocks * 9 / 10) << close << " of " << blocks << " blocks match the camera's picture";
-    // The bars.
+    if (close < blocks * 9 / 10)
+        return std::to_string(close) + " of " + std::to_string(blocks) + " blocks match the camera's picture";
     const int W = screen.GetWidth(), H = screen.GetHeight();
     long lit = 0, outside = 0;
     for (int y = 0; y < H; y += 3) {
         for (int x = 0; x < W; x += 3) {
-            if (r.Contains(x, y) || (x >= r.x - 1 && x <= r.x + r.width && y >= r.y - 1 && y <= r.y + r.height))
+            if (x >= r.x - 1 && x <= r.x + r.width && y >= r.y - 1 && y <= r.y + r.height)
                 continue;
             outside++;
             lit += screen.GetRed(x, y) + screen.GetGreen(x, y) + screen.GetBlue(x, y) > 0;
         }
     }
-    EXPECT_GT(outside, 100) << "the picture leaves bars";
-    EXPECT_EQ(lit, 0) << "bars are black";
+    if (outside < 100)
+        return "the picture leaves no bars";
+    if (lit > 0)
+        return std::to_string(lit) + " lit pixels in the bars";
+    return "";
 }
 
 } // namespace
+
+// Other test programs share the X server and their windows may cover ours
+// for a moment: the window is raised and grabbed again before it counts as
+// showing something else.
+void VideoTest::ExpectShows(wxWindow* window, const video::Rect& r, const SentFrame& frame)
+{
+    std::string why;
+    for (int attempt = 0; attempt < 8; attempt++) {
+        Frame()->Raise();
+        RunLoopFor(attempt * 100);
+        const wxImage screen = Grab(window);
+        why = Mismatch(screen, r, frame);
+        if (why.empty())
+            return;
+        if (const char* path = getenv("TAVLIN_VIDEO_TEST_GRAB"))
+            screen.SaveFile(path, wxBITMAP_TYPE_PNG);
+    }
+    ADD_FAILURE() << why;
+}
 
 // A very wide picture in a tile: bars above and below.
 TEST_F(VideoTest, TickedCameraAppearsLetterboxedInItsTile)
@@ -80,13 +102,10 @@ TEST_F(VideoTest, TickedCameraAppearsLetterboxedInItsTile)
     EXPECT_EQ(p->width, expected.width) << "made at the size it is drawn";
     EXPECT_EQ(p->height, expected.height);
 
-    ::Frame frame;
+    SentFrame frame;
     ASSERT_TRUE(CaptureFrame(App().GetNDILib(), "127.0.90.11:5961", frame));
     ASSERT_TRUE(WaitShown(tile, 2));
-    const wxImage screen = Grab(tile);
-    if (const char* path = getenv("TAVLIN_VIDEO_TEST_GRAB"))
-        screen.SaveFile(path, wxBITMAP_TYPE_PNG);
-    ExpectShows(screen, expected, frame);
+    ExpectShows(tile, expected, frame);
 }
 
 namespace {
@@ -230,11 +249,11 @@ TEST_F(VideoTest, CameraThatChangesItsSizeKeepsPlaying)
     const video::Rect expected = video::FitPicture(size.x, size.y, 200, 200).rect;
     EXPECT_EQ(tile->GetPictureRect().rect, expected);
     EXPECT_EQ(tile->GetPictures().Current()->width, expected.width);
-    ::Frame frame;
+    SentFrame frame;
     ASSERT_TRUE(CaptureFrame(App().GetNDILib(), "127.0.90.31:5961", frame));
     EXPECT_EQ(frame.width, 400);
     ASSERT_TRUE(WaitShown(tile, 2));
-    ExpectShows(Grab(tile), expected, frame);
+    ExpectShows(tile, expected, frame);
 }
 
 TEST_F(VideoTest, UntickingStopsTheReceiveThreadPromptly)
@@ -426,9 +445,9 @@ TEST_F(VideoTest, DoubleClickEntersAndLeavesTheFullView)
     EXPECT_EQ(full->GetPictureRect().rect, expected);
     ASSERT_TRUE(RunLoopUntil([&] { return tile->GetPictures().Current()->width == expected.width; }));
     EXPECT_GT(expected.width, tileWidth) << "pictures are made at the full view's size";
-    ::Frame frame;
+    SentFrame frame;
     ASSERT_TRUE(CaptureFrame(App().GetNDILib(), "127.0.90.72:5961", frame));
-    ExpectShows(Grab(full), expected, frame);
+    ExpectShows(full, expected, frame);
 
     Mouse(full, wxEVT_LEFT_DCLICK, 10, 10, false);
     ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetViewMode() == MyLayout2::VIEW_SIMPLE; }));
