@@ -85,6 +85,9 @@ bool MyApp::OnInit()
     m_pLayout->Thaw();
     SetMainFrame(m_pLayout);
 
+    // The worker threads write diagnostics through wxMessageOutputDebug, whose
+    // converter wxWidgets makes on first use: make it here, before they run.
+    (void)wxConvWhateverWorks;
     StartDetectThread();
     return true;
 }
