@@ -129,6 +129,7 @@ public:
         dup2(m_saved, 1);
         close(m_saved);
         unlink(m_path.c_str());
+        fputs(text.c_str(), stdout); // keep it, and the test's own messages, visible
     }
     std::string Text() const
     {
@@ -185,6 +186,16 @@ TEST_F(VideoTest, FourCamerasFillTheGridInTickingOrderAndReportTheirVideo)
         ASSERT_TRUE(WaitShown(Tile(i), 20));
         EXPECT_EQ(Tile(i)->GetPictures().Counters().width, 160);
     }
+
+    // A click off the pad selects the camera: its tile, and only its tile, is marked.
+    Mouse(Tile(1), wxEVT_LEFT_DOWN, 3, 3, true);
+    Mouse(Tile(1), wxEVT_LEFT_UP, 3, 3, false);
+    ASSERT_TRUE(RunLoopUntil([&] {
+        MyCameraSource* selected = Frame()->GetSelectedSource();
+        return selected && selected->m_strIPAddress.utf8_string() == VideoCameras::Url(order[1]);
+    }));
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(Tile(i)->IsActive(), i == 1) << i;
 
     // The source information of a loaded camera gains its video rows.
     const long row = WaitListed(VideoCameras::Url(order[2]));

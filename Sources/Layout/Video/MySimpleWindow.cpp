@@ -68,6 +68,7 @@ void MySimpleWindow::OnPaint(wxPaintEvent& event)
     dc.Clear();
 }
 
+// The start-up timer of the control panel comes with the panel.
 void MySimpleWindow::OnTimer(wxTimerEvent& event) {}
 
 MyImagePanel** MySimpleWindow::GetImagePanels()
@@ -112,8 +113,12 @@ bool MySimpleWindow::AddCameraSource(MyCameraSource* source)
 
 bool MySimpleWindow::UpdateCameraProperties(MyCameraSource* source)
 {
-    // Until the control panel exists, a camera can be shown when a tile holds it.
-    return source && GetImagePanel(source->m_strIPAddress) != nullptr;
+    // Until the control panel exists, a camera can be shown when a tile holds
+    // it; its tile takes the selection mark (there is no control record yet).
+    if (!source || !GetImagePanel(source->m_strIPAddress))
+        return false;
+    m_pGridPanel->SetImagePanelActive(source->m_strIPAddress, nullptr);
+    return true;
 }
 
 int MySimpleWindow::ShowSelectedImagePanelFull(wxString address)
