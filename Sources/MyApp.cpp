@@ -83,6 +83,7 @@ bool MyApp::OnInit()
 
     m_pLayout = new MyLayout2(this, wxID_ANY, wxGetTranslation(wxString()), wxDefaultPosition, wxDefaultSize,
                               wxDEFAULT_FRAME_STYLE, "frame");
+    m_pLayout->SetNDILib(m_pNDILib);
     m_pLayout->Freeze();
     m_pLayout->Show(true);
     m_pLayout->Thaw();
@@ -99,6 +100,9 @@ bool MyApp::OnInit()
     });
     m_pLayout->SetVISCAEngine(m_pEngine.get());
 
+    // The worker threads write diagnostics through wxMessageOutputDebug, whose
+    // converter wxWidgets makes on first use: make it here, before they run.
+    (void)wxConvWhateverWorks;
     StartDetectThread();
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CameraTable.h"
+#include "NDIRuntime.h"
 
 #include <wx/ffile.h>
 #include <wx/frame.h>
@@ -43,9 +44,15 @@ public:
     virtual void OnPaint(wxPaintEvent& event);
     virtual void OnEraseBackGround(wxEraseEvent& event);
 
+    // The NDI runtime's function table (null without a runtime), given by the
+    // application right after construction; the tiles' receive threads use it.
+    void SetNDILib(const NDIlib_runtime* ndi);
+
     // Camera table (the camera list fills it).
     int AddSourceItem(MyCameraSource* source, int cameraNumber);
     void UpdateSourceInfo(MyCameraSource* source);
+    // Brings the video rows of the source information up to date (once a second).
+    void RefreshVideoInfo();
     void ResetSourceInfo();
     MyCameraSource* GetCameraSources() { return m_cameras.Rows(); }
     int GetCameraSourceCount() const { return m_cameras.Count(); }
@@ -176,6 +183,9 @@ private:
 
     // Set while a refused check mark is taken back.
     bool m_bUncheckingRefused = false;
+
+    // The camera whose information the source-information list shows.
+    wxString m_strInfoAddress;
 
     wxDECLARE_EVENT_TABLE();
 };

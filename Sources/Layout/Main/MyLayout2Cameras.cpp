@@ -31,10 +31,21 @@ int MyLayout2::AddSourceItem(MyCameraSource* source, int cameraNumber)
     return count;
 }
 
+namespace {
+// The video rows come after the seven rows of the record and the VISCA state.
+constexpr long VIDEO_ROW = 8;
+} // namespace
+
+void MyLayout2::SetNDILib(const NDIlib_runtime* ndi)
+{
+    m_pSimpleWindow->SetNDILib(ndi);
+}
+
 void MyLayout2::UpdateSourceInfo(MyCameraSource* source)
 {
     if (!source)
         return;
+    m_strInfoAddress = source->m_strIPAddress;
     m_pSourceInfoList->DeleteAllItems();
     const wxString rows[][2] = {
         {_("Name"), source->m_strName},
@@ -52,6 +63,41 @@ void MyLayout2::UpdateSourceInfo(MyCameraSource* source)
         m_pSourceInfoList->SetItem(row, 1, r[1]);
         row++;
     }
+    RefreshVideoInfo();
+}
+
+// While a tile shows the camera's video, five rows more: its size and frame
+// rate, frames received and shown a second, and frames dropped.
+void MyLayout2::RefreshVideoInfo()
+{
+    if (m_strInfoAddress.empty() || m_pSourceInfoList->GetItemCount() < VIDEO_ROW)
+        return;
+    video::VideoCounters counters;
+    video::VideoRates rates;
+    if (!m_pSimpleWindow->GetVideoStats(m_strInfoAddress, counters, rates)) {
+        while (m_pSourceInfoList->GetItemCount() > VIDEO_ROW)
+            m_pSourceInfoList->DeleteItem(VIDEO_ROW);
+        return;
+    }
+    if (m_pSourceInfoList->GetItemCount() == VIDEO_ROW) {
+        const wxString labels[] = {_("Video size"), _("Frame rate"), _("Received frames/s"), _("Shown frames/s"),
+                                   _("Dropped frames")};
+        for (long i = 0; i < 5; i++)
+            m_pSourceInfoList->InsertItem(VIDEO_ROW + i, labels[i]);
+    }
+    const wxString values[] = {
+        wxString::Format("%d x %d", counters.width, counters.height),
+        wxString::Format("%.2f", video::FrameRate(counters)),
+        wxString::Format("%.1f", rates.received),
+        wxString::Format("%.1f", rates.shown),
+        wxString::Format("%llu", (unsigned long long)counters.dropped),
+    };
+    for (long i = 0; i < 5; i++) {
+        if (m_pSourceInfoList->GetItemText(VIDEO_ROW + i, 1) != values[i])
+            m_pSourceInfoList->SetItem(VIDEO_ROW + i, 1, values[i]);
+    }
+    m_pSourceInfoList->SetItem(2, 1, wxString::Format("%d", counters.width));
+    m_pSourceInfoList->SetItem(3, 1, wxString::Format("%d", counters.height));
 }
 
 void MyLayout2::OnCheckedCameras(wxListEvent& event)

@@ -1,0 +1,382 @@
+// What live pictures cost: the hand-off of one frame next to a memcpy of it,
+// and the whole station showing four 1080p cameras. Prints figures only; the
+// goals are printed beside them.
+#include "FrameScaler.h"
+#include "MyApp.h"
+#include "MyImagePanel.h"
+#include "MyLayout2.h"
+#include "MyListCtrl.h"
+#include "MySimpleWindow.h"
+#include "MyToolbar.h"
+#include "PictureExchange.h"
+#include "SimHarness.h"
+
+#include <wx/evtloop.h>
+#include <wx/stopwatch.h>
+#include <wx/tglbtn.h>
+#include <wx/timer.h>
+
+#ifdef TAVLIN_BENCH_SWSCALE
+extern "C" {
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+#endif
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kW = 1920, kH = 1080;
+constexpr int kTileW = 960, kTileH = 540;
+constexpr int kFrames = 8; // distinct source frames, so that every pass reads memory, not cache
+constexpr int kRounds = 400;
+
+double MedianMs(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Median time of WORK(i) over kRounds passes; PREPARE(i), untimed, runs before each.
+double TimeMs(const std::function<void(int)>& work, const std::function<void(int)>& prepare)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; i++) {
+        prepare(i);
+        const auto t0 = Clock::now();
+        work(i);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return MedianMs(times);
+}
+
+void HandOff()
+{
+    const size_t bytes = (size_t)kW * kH * 4;
+    std::vector<std::vector<uint8_t>> frames(kFrames, std::vector<uint8_t>(bytes));
+    for (int f = 0; f < kFrames; f++) {
+        for (size_t i = 0; i < bytes; i++)
+            frames[f][i] = (uint8_t)(i * 7 + f * 31 + (i >> 13));
+    }
+    std::vector<uint8_t> copy(bytes), delivered(bytes);
+
+    // Two states of the source frame: just delivered (the runtime has just
+    // written it, as it has when the receive thread gets it), and cold (one
+    // of several frames that together do not fit the caches).
+    struct State {
+        const char* name;
+        std::function<void(int)> prepare;
+        std::function<const uint8_t*(int)> frame;
+    };
+    const State states[] = {
+        {"frame just delivered", [&](int i) { memcpy(delivered.data(), frames[i % kFrames].data(), bytes); },
+         [&](int) { return (const uint8_t*)delivered.data(); }},
+        {"frame cold in memory", [](int) {}, [&](int i) { return (const uint8_t*)frames[i % kFrames].data(); }},
+    };
+    printf("Hand-off of one %dx%d RGBX frame into a %dx%d picture (median of %d):\n", kW, kH, kTileW, kTileH, kRounds);
+    for (const State& state : states) {
+        const double memcpyMs = TimeMs([&](int i) { memcpy(copy.data(), state.frame(i), bytes); }, state.prepare);
+        printf("  %s: memcpy of the frame (%.1f MB)          %7.3f ms\n", state.name, bytes / 1e6, memcpyMs);
+        for (video::ScaleQuality q : {video::ScaleQuality::Fast, video::ScaleQuality::High}) {
+            video::PictureExchange pictures;
+            pictures.SetViewSize(kTileW, kTileH);
+            const double ms = TimeMs(
+                [&](int i) {
+                    video::Picture* p = pictures.BeginPicture(kW, kH);
+                    const video::FrameView view{state.frame(i), kW, kH, kW * 4, video::PixelLayout::RGBX};
+                    video::ScaleFrame(view, p->pixels.data(), p->width, p->height, p->stride, q);
+                    pictures.Publish(0);
+                },
+                [&](int i) {
+                    state.prepare(i);
+                    pictures.NoticeTaken();
+                    pictures.TakeNewest();
+                });
+            printf("  %s: libyuv %-8s convert, scale, hand over %7.3f ms   ratio to memcpy %.2f (goal <= 1.0)\n",
+                   state.name, q == video::ScaleQuality::High ? "box" : "bilinear", ms, ms / memcpyMs);
+        }
+    }
+#ifdef TAVLIN_BENCH_SWSCALE
+    std::vector<uint8_t> out((size_t)kTileW * kTileH * 4);
+    for (int flags : {SWS_FAST_BILINEAR, SWS_AREA}) {
+        SwsContext* ctx =
+            sws_getContext(kW, kH, AV_PIX_FMT_RGB0, kTileW, kTileH, AV_PIX_FMT_BGR0, flags, nullptr, nullptr, nullptr);
+        int dstStride[4] = {kTileW * 4, 0, 0, 0};
+        uint8_t* dst[4] = {out.data(), nullptr, nullptr, nullptr};
+        int srcStride[4] = {kW * 4, 0, 0, 0};
+        std::vector<double> times;
+        for (int i = 0; i < kRounds / 8; i++) {
+            memcpy(delivered.data(), frames[i % kFrames].data(), bytes);
+            const uint8_t* src[4] = {delivered.data(), nullptr, nullptr, nullptr};
+            const auto t0 = Clock::now();
+            sws_scale(ctx, src, srcStride, 0, kH, dst, dstStride);
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        sws_freeContext(ctx);
+        printf("  frame just delivered: libswscale %-13s (comparison only) %7.3f ms\n",
+               flags == SWS_AREA ? "area" : "fast bilinear", MedianMs(times));
+    }
+#endif
+}
+
+// ---------------------------------------------------------------------------
+
+// CPU seconds (user + system) of process PID so far.
+double ProcessCpu(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string f;
+    double utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; i++) {
+        if (i == 14)
+            utime = atof(f.c_str());
+        if (i == 15)
+            stime = atof(f.c_str());
+    }
+    return (utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The X server of DISPLAY (a process whose program is X, Xorg or Xvfb and
+// whose arguments name the display), or 0.
+int FindXServer(const std::string& display)
+{
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return 0;
+    int found = 0;
+    while (dirent* e = readdir(proc)) {
+        const int pid = atoi(e->d_name);
+        if (pid <= 0)
+            continue;
+        std::string cmd = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+        std::vector<std::string> args;
+        for (size_t at = 0; at < cmd.size();) {
+            const size_t end = cmd.find('\0', at);
+            args.push_back(cmd.substr(at, end - at));
+            at = end == std::string::npos ? cmd.size() : end + 1;
+        }
+        if (args.empty())
+            continue;
+        const std::string program = args[0].substr(args[0].rfind('/') + 1);
+        if (program != "Xvfb" && program != "Xorg" && program != "X")
+            continue;
+        if (std::find(args.begin(), args.end(), display) != args.end()) {
+            found = pid;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+// The simulator processes this process started.
+std::vector<int> Children()
+{
+    std::vector<int> pids;
+    DIR* tasks = opendir("/proc/self/task");
+    while (tasks && (true)) {
+        dirent* e = readdir(tasks);
+        if (!e)
+            break;
+        std::istringstream in(ReadFile(std::string("/proc/self/task/") + e->d_name + "/children"));
+        int pid;
+        while (in >> pid)
+            pids.push_back(pid);
+    }
+    if (tasks)
+        closedir(tasks);
+    return pids;
+}
+
+double SelfCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec * 1e-6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec * 1e-6;
+}
+
+bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    wxStopWatch watch;
+    bool finished = done();
+    if (finished)
+        return true;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done()) {
+            finished = true;
+            wxTheApp->ExitMainLoop();
+        } else if (watch.Time() > timeoutMs) {
+            wxTheApp->ExitMainLoop();
+        }
+    });
+    timer.Start(20);
+    wxTheApp->MainLoop();
+    timer.Stop();
+    return finished || done();
+}
+
+int Station(int argc, char** argv)
+{
+    const char* display = getenv("DISPLAY");
+    if (!display || !*display) {
+        printf("\nStation: no DISPLAY, skipped.\n");
+        return 0;
+    }
+    const bool ownNetwork = camsim_test::IsolateNetwork();
+    const std::vector<std::string> addresses = {"127.0.90.201", "127.0.90.202", "127.0.90.203", "127.0.90.204"};
+    std::vector<std::string> args = {"--width", "1920", "--height", "1080", "--fps", "30"};
+    for (const std::string& a : addresses) {
+        args.push_back("--ip");
+        args.push_back(a + ",name=BENCH " + a.substr(a.rfind('.') + 1));
+    }
+    camsim_test::SimProcess::Options options;
+    options.ndi = true;
+    camsim_test::SimProcess cameras(args, 4, options);
+    if (!cameras.Ready()) {
+        printf("Station: the simulated cameras did not start.\n");
+        return 1;
+    }
+    const std::vector<int> cameraPids = Children();
+    const int xPid = FindXServer(display);
+
+    setenv("NDI_RUNTIME_DIR_V4", TAVLIN_STANDIN_DIR, 1);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        printf("Station: cannot open the display.\n");
+        return 1;
+    }
+    MyApp& app = wxGetApp();
+    if (!app.CallOnInit()) {
+        printf("Station: the application did not start.\n");
+        return 1;
+    }
+    MyLayout2* frame = app.GetLayout();
+    // Without a window manager nothing maximises the window: give it the screen.
+    frame->SetSize(wxGetClientDisplayRect());
+    // High quality: the cameras' full 1920 x 1080 pictures, scaled with the box filter.
+    wxToggleButton* hq = frame->GetToolbar()->m_pHighQuality;
+    hq->SetValue(true);
+    wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, hq->GetId());
+    toggle.SetEventObject(hq);
+    toggle.SetInt(1);
+    hq->GetEventHandler()->ProcessEvent(toggle);
+
+    MyListCtrl* list = frame->GetCameraList();
+    for (const std::string& a : addresses) {
+        const std::string url = a + ":5961";
+        long row = -1;
+        RunLoopUntil(
+            [&] {
+                for (long r = 0; r < list->GetItemCount(); r++) {
+                    if (list->GetItemText(r, MyListCtrl::COLUMN_ADDRESS).utf8_string() == url)
+                        row = r;
+                }
+                return row >= 0;
+            },
+            20000);
+        if (row < 0) {
+            printf("Station: %s was not found.\n", url.c_str());
+            return 1;
+        }
+        list->CheckItem(row, true);
+        app.ProcessPendingEvents();
+    }
+    MyImagePanel** tiles = frame->GetSimpleWindow()->GetImagePanels();
+    RunLoopUntil(
+        [&] {
+            for (int i = 0; i < 4; i++) {
+                if (tiles[i]->GetPictures().Counters().shown < 30)
+                    return false;
+            }
+            return true;
+        },
+        20000);
+    RunLoopUntil([] { return false; }, 2000); // settle
+
+    video::VideoCounters before[4];
+    for (int i = 0; i < 4; i++)
+        before[i] = tiles[i]->GetPictures().Counters();
+    double cameraCpu0 = 0;
+    for (int pid : cameraPids)
+        cameraCpu0 += ProcessCpu(pid);
+    const double selfCpu0 = SelfCpu();
+    const double xCpu0 = xPid ? ProcessCpu(xPid) : 0;
+    const auto t0 = Clock::now();
+    RunLoopUntil([] { return false; }, 10000);
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double selfCpu = (SelfCpu() - selfCpu0) / seconds * 100;
+    const double xCpu = xPid ? (ProcessCpu(xPid) - xCpu0) / seconds * 100 : 0;
+    double cameraCpu = 0;
+    for (int pid : cameraPids)
+        cameraCpu += ProcessCpu(pid);
+    cameraCpu = (cameraCpu - cameraCpu0) / seconds * 100;
+
+    const wxSize tileSize = tiles[0]->GetClientSize();
+    printf("\nStation: four simulated 1920x1080 30 fps cameras in four tiles of %dx%d, %.1f s%s:\n", tileSize.x,
+           tileSize.y, seconds, ownNetwork ? "" : " (shared network)");
+    std::vector<int64_t> medians, p99s;
+    for (int i = 0; i < 4; i++) {
+        const video::VideoCounters c = tiles[i]->GetPictures().Counters();
+        const video::VideoRates r = video::RatesBetween(before[i], c, seconds);
+        const int64_t median = tiles[i]->GetPictures().AgePercentile(50);
+        const int64_t p99 = tiles[i]->GetPictures().AgePercentile(99);
+        medians.push_back(median);
+        p99s.push_back(p99);
+        printf("  tile %d %s: %dx%d, received %5.1f/s, shown %5.1f/s, dropped %llu; age median %.1f ms, 99th %.1f "
+               "ms\n",
+               i + 1, tiles[i]->GetSource().m_strIPAddress.utf8_string().c_str(), c.width, c.height, r.received,
+               r.shown, (unsigned long long)(c.dropped - before[i].dropped), median / 1000.0, p99 / 1000.0);
+    }
+    printf("  CPU, %% of one core: station %.1f, X server %.1f%s, together %.1f (goal <= 50)\n", selfCpu, xCpu,
+           xPid ? "" : " (not found)", selfCpu + xCpu);
+    printf("  cameras (the simulator, not counted): %.1f %% of one core\n", cameraCpu);
+    printf("  age of a picture when painted (capture time stamp to paint), worst tile: median %.1f ms, 99th "
+           "percentile %.1f ms (goal < %.1f ms)\n",
+           *std::max_element(medians.begin(), medians.end()) / 1000.0,
+           *std::max_element(p99s.begin(), p99s.end()) / 1000.0, 1000.0 / 30 + 10);
+
+    frame->Close(true);
+    RunLoopUntil([] { return wxTopLevelWindows.empty(); }, 5000);
+    app.OnExit();
+    wxEntryCleanup();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    HandOff();
+    return Station(argc, argv);
+}
