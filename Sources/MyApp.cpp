@@ -6,6 +6,7 @@
 #include "MyEvents.h"
 #include "MyLayout2.h"
 #include "MySimpleWindow.h"
+#include "PanelLook.h"
 
 #include <wx/log.h>
 #include <wx/socket.h>
@@ -68,6 +69,7 @@ bool MyApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
+    LoadPanelFonts(); // before any window asks for a face
 
     wxInitAllImageHandlers();
     wxSocketBase::Initialize();
