@@ -7,6 +7,7 @@
 #include "MyLayout2.h"
 #include "MySimpleWindow.h"
 #include "VISCAEngine.h"
+#include "PanelLook.h"
 
 #include <wx/log.h>
 #include <wx/socket.h>
@@ -72,6 +73,7 @@ bool MyApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
+    LoadPanelFonts(); // before any window asks for a face
 
     wxInitAllImageHandlers();
     wxSocketBase::Initialize();
