@@ -7,6 +7,7 @@
 #include "MyListCtrl.h"
 #include "MyTitlebar.h"
 #include "MyToolbar.h"
+#include "MyProperties.h"
 #include "MySimpleWindow.h"
 
 #include <wx/button.h>
@@ -142,6 +143,7 @@ void MyLayout2::Init()
     m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, -100);
     m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, 100);
 
+    Bind(wxEVT_CHAR_HOOK, &MyLayout2::OnCharHook, this);
     m_pMainSplitter->Bind(wxEVT_PAINT, &MyLayout2::OnPaintMainSplitter, this);
     m_pLeftSplitter->Bind(wxEVT_PAINT, &MyLayout2::OnPaintLeftSplitter, this);
     m_pRightSplitter->Bind(wxEVT_PAINT, &MyLayout2::OnPaintRightSplitter, this);
@@ -484,4 +486,27 @@ int MyLayout2::CloseSerialPort()
     m_nSerialFd = 0;
     m_nSerialOpenCount = 0;
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard
+
+void MyLayout2::OnCharHook(wxKeyEvent& event)
+{
+    // With a picture or the control panel focused, the number keys and Enter
+    // work the keypad; an editable text field keeps its keys.
+    wxWindow* focus = wxWindow::FindFocus();
+    bool inside = false;
+    for (wxWindow* w = focus; w; w = w->GetParent()) {
+        if (w == m_pSimpleWindow) {
+            inside = true;
+            break;
+        }
+    }
+    auto* text = wxDynamicCast(focus, wxTextCtrl);
+    const bool editing = text && text->IsEditable();
+    MyProperties* panel = m_pSimpleWindow->GetProperties();
+    if (inside && !editing && panel && !event.HasAnyModifiers() && panel->HandleKeypadKey(event.GetKeyCode()))
+        return;
+    event.Skip();
 }

@@ -63,7 +63,7 @@ public:
     void SetFullPanel(MyCameraSource* source);
 
     // The engine every VISCA exchange goes through (owned by the application).
-    void SetVISCAEngine(VISCAEngine* engine) { m_pEngine = engine; }
+    void SetVISCAEngine(VISCAEngine* engine);
     VISCAEngine* GetVISCAEngine() const { return m_pEngine; }
     // The engine says the camera of ADDRESS answers (ONLINE) or not: its rows
     // in the camera list and its source information show it.
@@ -100,6 +100,8 @@ public:
 
     // Log pane.
     void OnLog(wxCommandEvent& event);
+    // Keys for the keypad while a picture or the control panel has the focus.
+    void OnCharHook(wxKeyEvent& event);
 
     // Toolbar commands.
     void OnRefresh(wxCommandEvent& event);

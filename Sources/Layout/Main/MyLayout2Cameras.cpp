@@ -6,6 +6,7 @@
 #include "AppLog.h"
 #include "MyListCtrl.h"
 #include "MyToolbar.h"
+#include "MyProperties.h"
 #include "MySimpleWindow.h"
 
 #include <wx/button.h>
@@ -185,9 +186,16 @@ void MyLayout2::ShowCameraState(int row)
 void MyLayout2::SetCameraState(const wxString& address, bool serial, bool online)
 {
     m_cameras.SetOnline(address, serial, online);
+    m_pSimpleWindow->GetProperties()->SetCameraOnline(address, online);
     for (int row = 0; row < m_cameras.Count(); row++)
         ShowCameraState(row);
     const long shown = m_pCameraList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (MyCameraSource* camera = m_cameras.At(shown))
         UpdateSourceInfo(camera);
+}
+
+void MyLayout2::SetVISCAEngine(VISCAEngine* engine)
+{
+    m_pEngine = engine;
+    m_pSimpleWindow->SetVISCAEngine(engine);
 }

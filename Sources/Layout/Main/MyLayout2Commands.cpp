@@ -2,6 +2,8 @@
 // connection, the info dialog, the camera's web page and its on-screen menu.
 #include "MyInfoDialog.h"
 #include "MyLayout2.h"
+#include "MyProperties.h"
+#include "MySimpleWindow.h"
 #include "WebPage.h"
 
 #include <wx/msgdlg.h>
@@ -23,7 +25,18 @@ void MyLayout2::OnWebOpen(wxCommandEvent& event)
         wxMessageBox(_("Failed to execute a web browswer."), _("Message"));
 }
 
-void MyLayout2::OnOSD(wxCommandEvent& event) {}
+void MyLayout2::OnOSD(wxCommandEvent& event)
+{
+    MyProperties* panel = m_pSimpleWindow->GetProperties();
+    if (!panel)
+        return;
+    if (!panel->IsControlEnabled() || !panel->GetCurrentInfo()) {
+        wxMessageBox(_("Select a camera."), _("Notice"), wxOK);
+        return;
+    }
+    // Opens or closes the camera's menu; the keypad follows once the camera has.
+    panel->GetKeypad().ToggleCameraMenu();
+}
 
 void MyLayout2::OnInfo(wxCommandEvent& event)
 {

@@ -5,6 +5,7 @@
 #include "MyFullImagePanel.h"
 #include "MyGridPanel.h"
 #include "MyLayout2.h"
+#include "MyProperties.h"
 
 #include <wx/dcclient.h>
 
@@ -51,6 +52,14 @@ void MySimpleWindow::Init()
     m_pFullPage->Hide();
     m_pFullPage->SetSizer(new wxBoxSizer(wxVERTICAL));
     m_pSizer->Add(m_pSimpleBook, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 4);
+
+    // The control panel beside the video. GTK lays it out at any size, so it
+    // is made at once rather than once the window has its first real size.
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    m_pSizer->Add(panelSizer, 0, wxEXPAND | wxALL, 0);
+    m_pProperties = new MyProperties(this, nullptr, -1, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
+    panelSizer->Add(m_pProperties, 1, wxEXPAND | wxALL, 4);
+    m_pProperties->Show();
     Layout();
     SetScrollRate(10, 10);
     SetVirtualSize(1, 1);
@@ -68,8 +77,19 @@ void MySimpleWindow::OnPaint(wxPaintEvent& event)
     dc.Clear();
 }
 
-// The start-up timer of the control panel comes with the panel.
+// The control panel is made with the window (Init).
 void MySimpleWindow::OnTimer(wxTimerEvent& event) {}
+
+void MySimpleWindow::SetVISCAEngine(VISCAEngine* engine)
+{
+    m_pProperties->SetVISCAEngine(engine);
+    // The tiles steer a camera without NDI PTZ through its record in the panel.
+    MyProperties* panel = m_pProperties;
+    SetVISCASender([panel](const MyCameraSource& source, VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> args) {
+        if (MyCameraInfo* info = panel->GetRecords().Find(source.m_strIPAddress))
+            panel->SendVISCACommand(info->m_pVISCA, type, source.m_strIPAddress, VISCA_CAMERA_PORT, args);
+    });
+}
 
 MyImagePanel** MySimpleWindow::GetImagePanels()
 {
@@ -107,17 +127,26 @@ bool MySimpleWindow::AddCameraSource(MyCameraSource* source)
 {
     if (!m_pGridPanel->AddCameraSource(source))
         return false;
+    const bool loaded = m_pProperties->LoadValuesFromCamera(source);
+    if (!loaded)
+        m_pGridPanel->Stop(source->m_strIPAddress); // no record for it: the tile is freed again
     Update();
-    return true;
+    return loaded;
 }
 
 bool MySimpleWindow::UpdateCameraProperties(MyCameraSource* source)
 {
-    // Until the control panel exists, a camera can be shown when a tile holds
-    // it; its tile takes the selection mark (there is no control record yet).
     if (!source || !GetImagePanel(source->m_strIPAddress))
         return false;
-    m_pGridPanel->SetImagePanelActive(source->m_strIPAddress, nullptr);
+    // The tile is marked and steers through the camera's record, read or not:
+    // NDI PTZ needs no record, and an unread camera is read once it answers.
+    const bool read = m_pProperties->UpdateUI(source->m_strIPAddress);
+    m_pGridPanel->SetImagePanelActive(source->m_strIPAddress, m_pProperties->GetCurrentInfo());
+    const MyCameraInfo* info = m_pProperties->GetRecords().Find(source->m_strIPAddress);
+    if (!read && m_pProperties->GetReadState(info) == MyProperties::READ_NOT_ANSWERING)
+        SendLogMessage(wxString::Format("%s doesn't support VISCA over IP", source->m_strIPAddress));
+    Layout();
+    Update();
     return true;
 }
 
@@ -151,6 +180,12 @@ int MySimpleWindow::ShowSelectedImagePanelFull(wxString address)
 void MySimpleWindow::Stop()
 {
     m_pGridPanel->Stop();
+    for (int slot = 0; slot < CameraRecords::SLOTS; slot++) {
+        wxString address = m_pProperties->GetRecords().At(slot).m_strAddress;
+        if (!address.empty())
+            m_pProperties->Reset(address);
+    }
+    m_pProperties->EnableUI(false);
 }
 
 bool MySimpleWindow::Stop(wxString address)
@@ -158,7 +193,12 @@ bool MySimpleWindow::Stop(wxString address)
     MyImagePanel* tile = GetImagePanel(address);
     if (tile && tile == m_pFullTile)
         ShowSelectedImagePanelFull(address);
-    return m_pGridPanel->Stop(address);
+    if (!m_pGridPanel->Stop(address))
+        return false;
+    m_pProperties->SetLastSelectedCameraInfo(address);
+    m_pProperties->EnableUI(false);
+    m_pProperties->Reset(address);
+    return true;
 }
 
 bool MySimpleWindow::GetVideoStats(const wxString& address, video::VideoCounters& counters,

@@ -1,7 +1,7 @@
 // The right-hand side of the main frame: the video area, a book whose page
 // "Grid" is the 2 x 2 grid of tiles and whose page "Full", present only while
-// the full view is on, shows one camera over the whole area. The control
-// panel that will sit beside it is not built yet (GetProperties is null).
+// the full view is on, shows one camera over the whole area; and beside it the
+// camera control panel, which reads and controls the loaded cameras.
 //
 // Once a second the window reads every tile's video counters: the frame shows
 // those of the camera in its source information, and with TAVLIN_VIDEO_STATS=1
@@ -22,6 +22,7 @@ class MyCameraSource;
 class MyGridPanel;
 class MyLayout2;
 class MyProperties;
+class VISCAEngine;
 
 class MySimpleWindow : public wxScrolledWindow {
 public:
@@ -42,6 +43,8 @@ public:
     void SetNDILib(const NDIlib_runtime* ndi);
     // How the tiles send VISCA (mouse control of cameras without NDI, and the keys).
     void SetVISCASender(const VISCASender& sender);
+    // The engine the control panel and the tiles send through.
+    void SetVISCAEngine(VISCAEngine* engine);
 
     // Loads a camera into a free tile; false when all four are in use.
     bool AddCameraSource(MyCameraSource* source);
@@ -65,7 +68,7 @@ public:
     MyImagePanel* GetImagePanel(const wxString& address);
     // The grid's four tiles.
     MyImagePanel** GetImagePanels();
-    MyProperties* GetProperties() const { return nullptr; }
+    MyProperties* GetProperties() const { return m_pProperties; }
 
     // The video of the camera of ADDRESS as counted at the last reading, and
     // its frames a second over the second before; false for no NDI tile.
@@ -80,6 +83,7 @@ private:
     wxSimplebook* m_pSimpleBook = nullptr;
     wxPanel* m_pFullPage = nullptr;
     MyImagePanel* m_pFullTile = nullptr;
+    MyProperties* m_pProperties = nullptr;
 
     wxTimer m_statsTimer;
     bool m_bPrintStats = false;

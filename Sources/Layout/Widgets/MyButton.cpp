@@ -167,8 +167,16 @@ void MyButton::DrawOn(wxDC& dc)
 {
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
-    if (GetLabel().empty())
-        return; // the background alone
+    if (GetLabel().empty()) {
+        // The background alone, or the key's picture on it.
+        if (m_keyPicture.IsOk()) {
+            const wxBitmap bitmap = m_keyPicture.GetBitmapFor(this);
+            const wxSize client = GetClientSize();
+            const wxSize size = bitmap.GetLogicalSize();
+            dc.DrawBitmap(bitmap, (client.x - size.x) / 2, (client.y - size.y) / 2, true);
+        }
+        return;
+    }
     const wxSize client = GetClientSize();
     dc.SetPen(m_bHovered ? *wxWHITE_PEN : *wxTRANSPARENT_PEN);
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -184,4 +192,10 @@ void MyButton::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     DrawOn(dc);
+}
+
+void MyButton::SetKeyPicture(const wxBitmapBundle& picture)
+{
+    m_keyPicture = picture;
+    Refresh();
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/weakref.h>
@@ -35,6 +36,10 @@ public:
 
     // A picture drawn near the right edge under the label; empty by default.
     void SetPicture(const wxBitmap& picture);
+    // The key's own picture, drawn in the middle while the label is empty
+    // (the keypad's menu keys); sharp at any scale of the screen.
+    void SetKeyPicture(const wxBitmapBundle& picture);
+    const wxBitmapBundle& GetKeyPicture() const { return m_keyPicture; }
     const wxBitmap& GetPicture() const { return m_picture; }
 
     void SetLabel(const wxString& label) override;
@@ -72,4 +77,5 @@ private:
     wxColour m_text;
     wxColour m_selectedBackground;
     wxBitmap m_picture;
+    wxBitmapBundle m_keyPicture;
 };
