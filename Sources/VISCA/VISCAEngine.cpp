@@ -151,6 +151,10 @@ struct Exchange {
     Clock::time_point deadline;
     bool heard = false;     // something came from the camera
     bool cancelled = false; // its callback was told Cancelled already
+    // Serial: the message is still being written (bytes txStart to txEnd of
+    // the line's output); the deadline is the write's.
+    bool writing = false;
+    uint64_t txStart = 0, txEnd = 0;
 };
 
 struct Link {
@@ -182,6 +186,11 @@ struct Line {
     std::optional<Exchange> exchange;
     std::vector<unsigned char> rx;
     Clock::time_point lastByte;
+    // Output not yet taken by the device: a message once begun is always
+    // finished, so that no other message is ever written into its middle.
+    // Counted in bytes since the line was opened.
+    std::deque<unsigned char> tx;
+    uint64_t txWritten = 0;
 };
 
 struct Timer {
@@ -598,6 +607,9 @@ struct VISCAEngine::Impl {
 
     // ---- serial ----------------------------------------------------------
 
+    // Starts the next exchange of an idle line. The message is written as far
+    // as the device takes it now; the rest follows when it is writable again,
+    // so that neither the caller nor the I/O thread ever waits for the line.
     void PumpLine(Line& line)
     {
         while (!line.exchange && !line.queue.empty() && !line.closed) {
@@ -610,37 +622,65 @@ struct VISCAEngine::Impl {
                 continue;
             }
             msg[0] = r.link->addressByte;
-            if (!WriteAll(line.fd, msg, len)) {
-                Log("Fail to Written");
-                Refuse(r, -1, VISCAOutcome::Failed);
-                continue;
-            }
-            Traffic(r, "TX: " + Bytes(msg, len));
             Exchange ex;
             ex.request = std::move(r);
+            ex.writing = true;
+            ex.txStart = line.txWritten + line.tx.size();
+            ex.txEnd = ex.txStart + len;
             ex.deadline = Clock::now() + std::chrono::milliseconds(options.serialReplyTimeoutMs);
+            line.tx.insert(line.tx.end(), msg, msg + len);
             line.exchange = std::move(ex);
+            FlushLine(line);
         }
     }
 
-    static bool WriteAll(int fd, const unsigned char* data, int len)
+    // Writes what the device takes of the line's output.
+    void FlushLine(Line& line)
     {
-        int done = 0;
-        const auto end = Clock::now() + std::chrono::milliseconds(200);
-        while (done < len) {
-            const ssize_t n = ::write(fd, data + done, len - done);
-            if (n > 0) {
-                done += static_cast<int>(n);
+        unsigned char chunk[256];
+        while (!line.tx.empty() && !line.closed) {
+            const size_t n = std::min(line.tx.size(), sizeof chunk);
+            std::copy(line.tx.begin(), line.tx.begin() + n, chunk);
+            const ssize_t written = ::write(line.fd, chunk, n);
+            if (written > 0) {
+                line.tx.erase(line.tx.begin(), line.tx.begin() + written);
+                line.txWritten += static_cast<uint64_t>(written);
                 continue;
             }
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
-            if (Clock::now() >= end)
-                return false;
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, 10);
+            if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                break; // the rest when the device is writable
+            Log("Fail to Written");
+            line.tx.clear();
+            if (line.exchange && line.exchange->writing) {
+                VISCAResult r = Failure(-1, VISCAOutcome::Failed);
+                line.exchange->heard = true; // the line failed, not the camera
+                return EndSerial(line, std::move(r));
+            }
+            return;
         }
-        return true;
+        if (line.exchange && line.exchange->writing && line.txWritten >= line.exchange->txEnd) {
+            Exchange& ex = *line.exchange;
+            ex.writing = false;
+            ex.deadline = Clock::now() + std::chrono::milliseconds(options.serialReplyTimeoutMs);
+            unsigned char msg[VISCA_MAX_MESSAGE];
+            const int len = BuildVISCAMessage(ex.request.req.type, ex.request.req.args.data(), msg);
+            msg[0] = ex.request.link->addressByte;
+            Traffic(ex.request, "TX: " + Bytes(msg, len));
+        }
+    }
+
+    // The line took nothing of the exchange's message in time: a message not
+    // begun is taken back, one begun is finished (its camera must not read
+    // the next message as the rest of it).
+    void WriteTimedOut(Line& line)
+    {
+        Exchange& ex = *line.exchange;
+        if (line.txWritten <= ex.txStart) {
+            const uint64_t len = ex.txEnd - ex.txStart;
+            line.tx.erase(line.tx.end() - static_cast<std::ptrdiff_t>(len), line.tx.end());
+        }
+        Log("Fail to Written");
+        EndSerial(line, Failure(-1, VISCAOutcome::Timeout));
     }
 
     void EndSerial(Line& line, VISCAResult result)
@@ -673,7 +713,8 @@ struct VISCAEngine::Impl {
     {
         const int len = (int)msg.size();
         Exchange* ex = line.exchange ? &*line.exchange : nullptr;
-        const bool ours = ex && len > 0 && IsSerialReplyFrom(msg[0], ex->request.link->addressByte);
+        // While its message is still being written, nothing answers it.
+        const bool ours = ex && !ex->writing && len > 0 && IsSerialReplyFrom(msg[0], ex->request.link->addressByte);
         const wxString text = "RX: " + Bytes(msg.data(), len) + (cut ? "(cut off)" : "");
         if (!ours) {
             if (options.logTraffic)
@@ -745,6 +786,7 @@ struct VISCAEngine::Impl {
                 Refuse(line.exchange->request, -1, why);
             line.exchange.reset();
         }
+        line.tx.clear();
         if (line.fd >= 0) {
             ::tcflush(line.fd, TCIOFLUSH);
             ::close(line.fd);
@@ -888,9 +930,13 @@ struct VISCAEngine::Impl {
             if (!line.rx.empty())
                 next = std::min(next, line.lastByte + std::chrono::milliseconds(options.serialGapMs));
             if (line.exchange && now >= line.exchange->deadline) {
-                // Nothing conclusive in time: no reply bytes give 0.
-                VISCAResult r = Failure(0, VISCAOutcome::Timeout);
-                EndSerial(line, std::move(r));
+                if (line.exchange->writing) {
+                    WriteTimedOut(line);
+                } else {
+                    // Nothing conclusive in time: no reply bytes give 0.
+                    VISCAResult r = Failure(0, VISCAOutcome::Timeout);
+                    EndSerial(line, std::move(r));
+                }
             }
             if (line.exchange)
                 next = std::min(next, line.exchange->deadline);
@@ -942,7 +988,8 @@ struct VISCAEngine::Impl {
                     fds.push_back({udp, POLLIN, 0});
                 for (auto& entry : lines) {
                     if (!entry.second->closed) {
-                        fds.push_back({entry.second->fd, POLLIN, 0});
+                        const short events = entry.second->tx.empty() ? POLLIN : POLLIN | POLLOUT;
+                        fds.push_back({entry.second->fd, events, 0});
                         polled.push_back(entry.second);
                     }
                 }
@@ -962,6 +1009,8 @@ struct VISCAEngine::Impl {
                 }
                 for (size_t k = 0; k < polled.size(); k++, i++) {
                     Line& line = *polled[k];
+                    if (!line.closed && (fds[i].revents & POLLOUT))
+                        FlushLine(line);
                     if (line.closed || !(fds[i].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)))
                         continue;
                     ReadLine(line, fds[i].revents);
