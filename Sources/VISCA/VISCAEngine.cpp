@@ -729,8 +729,12 @@ struct VISCAEngine::Impl {
         result.replyClass = ClassifyReply(msg.data(), len);
         const bool inquiry = IsVISCAInquiry(ex->request.req.type);
         if (cut) {
-            result.code = len;
-            result.outcome = VISCAOutcome::NotAReply;
+            // Part of a message is no reply: nothing conclusive came, which
+            // gives 0 and never a length a caller would read a reply of.
+            result.code = 0;
+            result.outcome = VISCAOutcome::Failed;
+            result.replyClass = REPLY_NONE;
+            result.reply.clear();
             return EndSerial(line, std::move(result));
         }
         if (len <= 3) {
