@@ -42,9 +42,28 @@ double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-wxString Bytes(const unsigned char* data, int len)
+// A log line: PREFIX, each byte as FormatBytes writes it ("%02x "), then
+// SUFFIX (both ASCII). Composed as wide characters, which wxString keeps
+// as they are: concatenating wxStrings, or formatting each byte, converts
+// every piece through the locale and cost more than the rest of an exchange.
+wxString Bytes(const char* prefix, const unsigned char* data, int len, const char* suffix = "")
 {
-    return FormatBytes(data, len);
+    static const wchar_t digits[] = L"0123456789abcdef";
+    const size_t size = std::strlen(prefix) + 3 * static_cast<size_t>(std::max(len, 0)) + std::strlen(suffix);
+    wchar_t small[512];
+    std::vector<wchar_t> large(size > sizeof small / sizeof small[0] ? size : 0);
+    wchar_t* out = large.empty() ? small : large.data();
+    wchar_t* p = out;
+    for (const char* c = prefix; *c; ++c)
+        *p++ = static_cast<wchar_t>(*c);
+    for (int i = 0; i < len; ++i) {
+        *p++ = digits[data[i] >> 4];
+        *p++ = digits[data[i] & 15];
+        *p++ = L' ';
+    }
+    for (const char* c = suffix; *c; ++c)
+        *p++ = static_cast<wchar_t>(*c);
+    return wxString(out, static_cast<size_t>(p - out));
 }
 
 uint32_t SequenceOf(const unsigned char* d)
@@ -223,10 +242,17 @@ struct VISCAEngine::Impl {
     }
 
     void Log(const wxString& text) { SendLogMessage(text); }
-    void Traffic(const Request& r, const wxString& text)
+    // Traffic lines are composed only when they are logged.
+    bool LogsTraffic(const Request& r) const { return options.logTraffic && !r.probe; }
+    void Traffic(const Request& r, const char* text)
     {
-        if (options.logTraffic && !r.probe)
+        if (LogsTraffic(r))
             SendLogMessage(text);
+    }
+    void Traffic(const Request& r, const char* prefix, const unsigned char* data, int len, const char* suffix = "")
+    {
+        if (LogsTraffic(r))
+            SendLogMessage(Bytes(prefix, data, len, suffix));
     }
 
     void Deliver(Request& r, VISCAResult result)
@@ -376,7 +402,7 @@ struct VISCAEngine::Impl {
             Log(wxString::Format("Send error: %d", sent < 0 ? errno : 0));
             return false;
         }
-        Traffic(r, "[0] TX: " + Bytes(data, len));
+        Traffic(r, "[0] TX: ", data, len);
         return true;
     }
 
@@ -468,7 +494,7 @@ struct VISCAEngine::Impl {
         const bool control = n >= VISCA_HEADER_LENGTH + 2 && IsType(d, kControlReply) && d[VISCA_HEADER_LENGTH] == 0x0F;
         if (!link || !link->exchange) {
             if (options.logTraffic)
-                Log(n > 0 ? "[2] RX: " + Bytes(d, shown) : wxString("ERROR: failed to receive data."));
+                Log(n > 0 ? Bytes("[2] RX: ", d, shown) : wxString("ERROR: failed to receive data."));
             if (link && control && d[VISCA_HEADER_LENGTH + 1] == 0x01)
                 link->needsReset = true; // a sequence error: numbering starts afresh next time
             if (link)
@@ -480,7 +506,7 @@ struct VISCAEngine::Impl {
 
         if (ex.phase == Exchange::Resetting) {
             if (n >= VISCA_HEADER_LENGTH && IsType(d, kControlReply)) {
-                Traffic(ex.request, "[1] RX: " + Bytes(d, shown));
+                Traffic(ex.request, "[1] RX: ", d, shown);
                 link->seq = 0;
                 link->needsReset = false;
                 if (!SendRequestIP(*link, ex))
@@ -488,7 +514,7 @@ struct VISCAEngine::Impl {
                 else
                     ex.heard = false;
             } else if (options.logTraffic) {
-                Log(n > 0 ? "[2] RX: " + Bytes(d, shown) : wxString("ERROR: failed to receive data."));
+                Log(n > 0 ? Bytes("[2] RX: ", d, shown) : wxString("ERROR: failed to receive data."));
             }
             return;
         }
@@ -500,10 +526,10 @@ struct VISCAEngine::Impl {
         if (IsLateCompletion(*link, d, n)) {
             // The completion of an earlier command, by its sequence number.
             if (options.logTraffic)
-                Log("[2] RX: " + Bytes(d, shown));
+                Log(Bytes("[2] RX: ", d, shown));
             return;
         }
-        Traffic(ex.request, "[1] RX: " + Bytes(d, shown));
+        Traffic(ex.request, "[1] RX: ", d, shown);
         VISCAResult result;
         result.datagram.assign(d, d + shown);
 
@@ -665,7 +691,7 @@ struct VISCAEngine::Impl {
             unsigned char msg[VISCA_MAX_MESSAGE];
             const int len = BuildVISCAMessage(ex.request.req.type, ex.request.req.args.data(), msg);
             msg[0] = ex.request.link->addressByte;
-            Traffic(ex.request, "TX: " + Bytes(msg, len));
+            Traffic(ex.request, "TX: ", msg, len);
         }
     }
 
@@ -701,7 +727,7 @@ struct VISCAEngine::Impl {
                 msg.swap(line.rx);
                 OnSerialMessage(line, msg, false);
             } else if ((int)line.rx.size() >= kMaxSerialMessage) {
-                Log("RX: " + Bytes(line.rx.data(), (int)line.rx.size()) + "(no terminator, dropped)");
+                Log(Bytes("RX: ", line.rx.data(), (int)line.rx.size(), "(no terminator, dropped)"));
                 line.rx.clear();
             }
         }
@@ -715,13 +741,13 @@ struct VISCAEngine::Impl {
         Exchange* ex = line.exchange ? &*line.exchange : nullptr;
         // While its message is still being written, nothing answers it.
         const bool ours = ex && !ex->writing && len > 0 && IsSerialReplyFrom(msg[0], ex->request.link->addressByte);
-        const wxString text = "RX: " + Bytes(msg.data(), len) + (cut ? "(cut off)" : "");
+        const char* suffix = cut ? "(cut off)" : "";
         if (!ours) {
             if (options.logTraffic)
-                Log(text);
+                Log(Bytes("RX: ", msg.data(), len, suffix));
             return;
         }
-        Traffic(ex->request, text);
+        Traffic(ex->request, "RX: ", msg.data(), len, suffix);
         ex->heard = true;
         VISCAResult result;
         result.reply = msg;
