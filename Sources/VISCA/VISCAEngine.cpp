@@ -764,8 +764,12 @@ struct VISCAEngine::Impl {
             return EndSerial(line, std::move(result));
         }
         if (len <= 3) {
-            // Acknowledges and completions; an inquiry's answer is still to come.
-            if (inquiry || (result.replyClass != REPLY_ACK && result.replyClass != REPLY_COMPLETION))
+            // A command is answered by its acknowledge. A completion before
+            // it ends an earlier command of the camera (a motion that has
+            // just finished): taken for this command's answer, it would hide
+            // this command's own reply, an error say. An inquiry's answer is
+            // still to come.
+            if (inquiry || result.replyClass != REPLY_ACK)
                 return;
             result.code = 0;
             result.outcome = VISCAOutcome::Replied;
