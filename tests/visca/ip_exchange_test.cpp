@@ -223,7 +223,11 @@ TEST_F(IpExchange, QueueIsBoundedAndRequestsWaitTheirTurn)
     EXPECT_EQ(r.outcome, VISCAOutcome::QueueFull);
     for (const Pending& p : waiting)
         EXPECT_FALSE(p.Done());
-    std::vector<std::string> lines = Log();
+    // Only the first request goes out, once the camera has answered RESET.
+    std::vector<std::string> lines =
+        TakeLogUntil(log_, [](const std::vector<std::string>& l) { return !WithPrefix(l, "[0] TX: 01").empty(); });
+    for (const std::string& more : TakeLogLines(log_, 1, 100)) // nothing more should come
+        lines.push_back(more);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Too many requests wait for 127.0.70.14: INQ_R_GAIN not sent."),
               lines.end());
     EXPECT_EQ(WithPrefix(lines, "[0] TX: 01").size(), 1u);

@@ -117,6 +117,21 @@ TEST_F(SerialExchange, ErrorReplyFailsWithItsBytes)
     EXPECT_EQ(HexOf(r.reply), "90 60 02 ff");
 }
 
+TEST_F(SerialExchange, LateCompletionOfAnEarlierCommandIsNotTheNextCommandsAnswer)
+{
+    // A drive is acknowledged; its completion comes only once the next
+    // command has gone out, and that command is refused.
+    EXPECT_EQ(Answered(COM_ZOOM_TELE, {Hex("90 41 FF")}).outcome, VISCAOutcome::Replied);
+    VISCAResult r = Answered(COM_FOCUS_FAR, {Hex("90 51 FF"), Hex("90 61 41 FF")});
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply);
+    EXPECT_EQ(HexOf(r.reply), "90 61 41 ff");
+    // Completion first, then the acknowledge: the acknowledge answers.
+    r = Answered(COM_ZOOM_STOP, {Hex("90 51 FF"), Hex("90 41 FF")});
+    EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
+    EXPECT_EQ(HexOf(r.reply), "90 41 ff");
+}
+
 TEST_F(SerialExchange, RepliesFromAnotherCameraAreNotTaken)
 {
     // Camera 2's acknowledge, then camera 1's data.
