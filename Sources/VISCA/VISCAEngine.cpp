@@ -1062,6 +1062,14 @@ struct VISCAEngine::Impl {
             CancelWhere([](const Request&) { return true; });
             for (auto& entry : lines)
                 CloseLine(*entry.second, VISCAOutcome::Cancelled);
+            // An exchange in flight holds its link (its request does): let go
+            // of both, or neither is ever freed.
+            for (auto& entry : links) {
+                entry.second->exchange.reset();
+                entry.second->queue.clear();
+            }
+            links.clear();
+            lines.clear();
             timers.clear();
             work.swap(deliveries);
         }
