@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the normal build under CTest (with a virtual
 # display for the window tests), the sanitizer build of the GUI-free parts,
-# the ThreadSanitizer build of the discovery and video tests, a bounded fuzzing run and
-# the formatting check. Exits non-zero on any failure.
+# the ThreadSanitizer build of the discovery, video and VISCA engine tests, a
+# bounded fuzzing run of every fuzz target and the formatting check. Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -38,13 +39,14 @@ cmake --build build-asan -j"$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest -j"$JOBS" --output-on-failure --timeout 300 -L sanitize) || status=1
 
-step "ThreadSanitizer build (NDI discovery, the camera list, the video hand-off and tiles)"
-# Only the discovery and video test programs and what they need. _GLIBCXX_ASSERTIONS makes
-# the compiler instantiate std::basic_string in our own code, so that races on
-# the strings handed between threads are instrumented too.
+step "ThreadSanitizer build (NDI discovery, the camera list, the video hand-off and tiles, the VISCA engine)"
+# Only the test programs labelled tsan and what they need. _GLIBCXX_ASSERTIONS
+# makes the compiler instantiate std::basic_string in our own code, so that
+# races on the strings handed between threads are instrumented too.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_TSAN=ON -DTAVLIN_BUILD_GUI=ON \
   -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS >/dev/null
-cmake --build build-tsan -j"$JOBS" --target discovery-tests video-thread-tests video-tests
+cmake --build build-tsan -j"$JOBS" --target discovery-tests video-thread-tests video-tests \
+  visca-exchange-tests visca-engine-tests readout-tests
 (cd build-tsan && ctest -j"$JOBS" --output-on-failure --timeout 300 -L tsan) || status=1
 
 step "fuzzing (bounded)"

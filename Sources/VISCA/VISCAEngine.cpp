@@ -42,9 +42,28 @@ double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-wxString Bytes(const unsigned char* data, int len)
+// A log line: PREFIX, each byte as FormatBytes writes it ("%02x "), then
+// SUFFIX (both ASCII). Composed as wide characters, which wxString keeps
+// as they are: concatenating wxStrings, or formatting each byte, converts
+// every piece through the locale and cost more than the rest of an exchange.
+wxString Bytes(const char* prefix, const unsigned char* data, int len, const char* suffix = "")
 {
-    return FormatBytes(data, len);
+    static const wchar_t digits[] = L"0123456789abcdef";
+    const size_t size = std::strlen(prefix) + 3 * static_cast<size_t>(std::max(len, 0)) + std::strlen(suffix);
+    wchar_t small[512];
+    std::vector<wchar_t> large(size > sizeof small / sizeof small[0] ? size : 0);
+    wchar_t* out = large.empty() ? small : large.data();
+    wchar_t* p = out;
+    for (const char* c = prefix; *c; ++c)
+        *p++ = static_cast<wchar_t>(*c);
+    for (int i = 0; i < len; ++i) {
+        *p++ = digits[data[i] >> 4];
+        *p++ = digits[data[i] & 15];
+        *p++ = L' ';
+    }
+    for (const char* c = suffix; *c; ++c)
+        *p++ = static_cast<wchar_t>(*c);
+    return wxString(out, static_cast<size_t>(p - out));
 }
 
 uint32_t SequenceOf(const unsigned char* d)
@@ -151,6 +170,10 @@ struct Exchange {
     Clock::time_point deadline;
     bool heard = false;     // something came from the camera
     bool cancelled = false; // its callback was told Cancelled already
+    // Serial: the message is still being written (bytes txStart to txEnd of
+    // the line's output); the deadline is the write's.
+    bool writing = false;
+    uint64_t txStart = 0, txEnd = 0;
 };
 
 struct Link {
@@ -182,6 +205,11 @@ struct Line {
     std::optional<Exchange> exchange;
     std::vector<unsigned char> rx;
     Clock::time_point lastByte;
+    // Output not yet taken by the device: a message once begun is always
+    // finished, so that no other message is ever written into its middle.
+    // Counted in bytes since the line was opened.
+    std::deque<unsigned char> tx;
+    uint64_t txWritten = 0;
 };
 
 struct Timer {
@@ -214,10 +242,17 @@ struct VISCAEngine::Impl {
     }
 
     void Log(const wxString& text) { SendLogMessage(text); }
-    void Traffic(const Request& r, const wxString& text)
+    // Traffic lines are composed only when they are logged.
+    bool LogsTraffic(const Request& r) const { return options.logTraffic && !r.probe; }
+    void Traffic(const Request& r, const char* text)
     {
-        if (options.logTraffic && !r.probe)
+        if (LogsTraffic(r))
             SendLogMessage(text);
+    }
+    void Traffic(const Request& r, const char* prefix, const unsigned char* data, int len, const char* suffix = "")
+    {
+        if (LogsTraffic(r))
+            SendLogMessage(Bytes(prefix, data, len, suffix));
     }
 
     void Deliver(Request& r, VISCAResult result)
@@ -369,7 +404,7 @@ struct VISCAEngine::Impl {
             Log(wxString::Format("Send error: %d", sent < 0 ? errno : 0));
             return false;
         }
-        Traffic(r, "[0] TX: " + Bytes(data, len));
+        Traffic(r, "[0] TX: ", data, len);
         return true;
     }
 
@@ -461,7 +496,7 @@ struct VISCAEngine::Impl {
         const bool control = n >= VISCA_HEADER_LENGTH + 2 && IsType(d, kControlReply) && d[VISCA_HEADER_LENGTH] == 0x0F;
         if (!link || !link->exchange) {
             if (options.logTraffic)
-                Log(n > 0 ? "[2] RX: " + Bytes(d, shown) : wxString("ERROR: failed to receive data."));
+                Log(n > 0 ? Bytes("[2] RX: ", d, shown) : wxString("ERROR: failed to receive data."));
             if (link && control && d[VISCA_HEADER_LENGTH + 1] == 0x01)
                 link->needsReset = true; // a sequence error: numbering starts afresh next time
             if (link)
@@ -473,7 +508,7 @@ struct VISCAEngine::Impl {
 
         if (ex.phase == Exchange::Resetting) {
             if (n >= VISCA_HEADER_LENGTH && IsType(d, kControlReply)) {
-                Traffic(ex.request, "[1] RX: " + Bytes(d, shown));
+                Traffic(ex.request, "[1] RX: ", d, shown);
                 link->seq = 0;
                 link->needsReset = false;
                 if (!SendRequestIP(*link, ex))
@@ -481,7 +516,7 @@ struct VISCAEngine::Impl {
                 else
                     ex.heard = false;
             } else if (options.logTraffic) {
-                Log(n > 0 ? "[2] RX: " + Bytes(d, shown) : wxString("ERROR: failed to receive data."));
+                Log(n > 0 ? Bytes("[2] RX: ", d, shown) : wxString("ERROR: failed to receive data."));
             }
             return;
         }
@@ -493,10 +528,10 @@ struct VISCAEngine::Impl {
         if (IsLateCompletion(*link, d, n)) {
             // The completion of an earlier command, by its sequence number.
             if (options.logTraffic)
-                Log("[2] RX: " + Bytes(d, shown));
+                Log(Bytes("[2] RX: ", d, shown));
             return;
         }
-        Traffic(ex.request, "[1] RX: " + Bytes(d, shown));
+        Traffic(ex.request, "[1] RX: ", d, shown);
         VISCAResult result;
         result.datagram.assign(d, d + shown);
 
@@ -600,6 +635,9 @@ struct VISCAEngine::Impl {
 
     // ---- serial ----------------------------------------------------------
 
+    // Starts the next exchange of an idle line. The message is written as far
+    // as the device takes it now; the rest follows when it is writable again,
+    // so that neither the caller nor the I/O thread ever waits for the line.
     void PumpLine(Line& line)
     {
         while (!line.exchange && !line.queue.empty() && !line.closed) {
@@ -612,37 +650,65 @@ struct VISCAEngine::Impl {
                 continue;
             }
             msg[0] = r.link->addressByte;
-            if (!WriteAll(line.fd, msg, len)) {
-                Log("Fail to Written");
-                Refuse(r, -1, VISCAOutcome::Failed);
-                continue;
-            }
-            Traffic(r, "TX: " + Bytes(msg, len));
             Exchange ex;
             ex.request = std::move(r);
+            ex.writing = true;
+            ex.txStart = line.txWritten + line.tx.size();
+            ex.txEnd = ex.txStart + len;
             ex.deadline = Clock::now() + std::chrono::milliseconds(options.serialReplyTimeoutMs);
+            line.tx.insert(line.tx.end(), msg, msg + len);
             line.exchange = std::move(ex);
+            FlushLine(line);
         }
     }
 
-    static bool WriteAll(int fd, const unsigned char* data, int len)
+    // Writes what the device takes of the line's output.
+    void FlushLine(Line& line)
     {
-        int done = 0;
-        const auto end = Clock::now() + std::chrono::milliseconds(200);
-        while (done < len) {
-            const ssize_t n = ::write(fd, data + done, len - done);
-            if (n > 0) {
-                done += static_cast<int>(n);
+        unsigned char chunk[256];
+        while (!line.tx.empty() && !line.closed) {
+            const size_t n = std::min(line.tx.size(), sizeof chunk);
+            std::copy(line.tx.begin(), line.tx.begin() + n, chunk);
+            const ssize_t written = ::write(line.fd, chunk, n);
+            if (written > 0) {
+                line.tx.erase(line.tx.begin(), line.tx.begin() + written);
+                line.txWritten += static_cast<uint64_t>(written);
                 continue;
             }
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
-            if (Clock::now() >= end)
-                return false;
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, 10);
+            if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                break; // the rest when the device is writable
+            Log("Fail to Written");
+            line.tx.clear();
+            if (line.exchange && line.exchange->writing) {
+                VISCAResult r = Failure(-1, VISCAOutcome::Failed);
+                line.exchange->heard = true; // the line failed, not the camera
+                return EndSerial(line, std::move(r));
+            }
+            return;
         }
-        return true;
+        if (line.exchange && line.exchange->writing && line.txWritten >= line.exchange->txEnd) {
+            Exchange& ex = *line.exchange;
+            ex.writing = false;
+            ex.deadline = Clock::now() + std::chrono::milliseconds(options.serialReplyTimeoutMs);
+            unsigned char msg[VISCA_MAX_MESSAGE];
+            const int len = BuildVISCAMessage(ex.request.req.type, ex.request.req.args.data(), msg);
+            msg[0] = ex.request.link->addressByte;
+            Traffic(ex.request, "TX: ", msg, len);
+        }
+    }
+
+    // The line took nothing of the exchange's message in time: a message not
+    // begun is taken back, one begun is finished (its camera must not read
+    // the next message as the rest of it).
+    void WriteTimedOut(Line& line)
+    {
+        Exchange& ex = *line.exchange;
+        if (line.txWritten <= ex.txStart) {
+            const uint64_t len = ex.txEnd - ex.txStart;
+            line.tx.erase(line.tx.end() - static_cast<std::ptrdiff_t>(len), line.tx.end());
+        }
+        Log("Fail to Written");
+        EndSerial(line, Failure(-1, VISCAOutcome::Timeout));
     }
 
     void EndSerial(Line& line, VISCAResult result)
@@ -663,7 +729,7 @@ struct VISCAEngine::Impl {
                 msg.swap(line.rx);
                 OnSerialMessage(line, msg, false);
             } else if ((int)line.rx.size() >= kMaxSerialMessage) {
-                Log("RX: " + Bytes(line.rx.data(), (int)line.rx.size()) + "(no terminator, dropped)");
+                Log(Bytes("RX: ", line.rx.data(), (int)line.rx.size(), "(no terminator, dropped)"));
                 line.rx.clear();
             }
         }
@@ -675,14 +741,15 @@ struct VISCAEngine::Impl {
     {
         const int len = (int)msg.size();
         Exchange* ex = line.exchange ? &*line.exchange : nullptr;
-        const bool ours = ex && len > 0 && IsSerialReplyFrom(msg[0], ex->request.link->addressByte);
-        const wxString text = "RX: " + Bytes(msg.data(), len) + (cut ? "(cut off)" : "");
+        // While its message is still being written, nothing answers it.
+        const bool ours = ex && !ex->writing && len > 0 && IsSerialReplyFrom(msg[0], ex->request.link->addressByte);
+        const char* suffix = cut ? "(cut off)" : "";
         if (!ours) {
             if (options.logTraffic)
-                Log(text);
+                Log(Bytes("RX: ", msg.data(), len, suffix));
             return;
         }
-        Traffic(ex->request, text);
+        Traffic(ex->request, "RX: ", msg.data(), len, suffix);
         ex->heard = true;
         VISCAResult result;
         result.reply = msg;
@@ -690,13 +757,21 @@ struct VISCAEngine::Impl {
         result.replyClass = ClassifyReply(msg.data(), len);
         const bool inquiry = IsVISCAInquiry(ex->request.req.type);
         if (cut) {
-            result.code = len;
-            result.outcome = VISCAOutcome::NotAReply;
+            // Part of a message is no reply: nothing conclusive came, which
+            // gives 0 and never a length a caller would read a reply of.
+            result.code = 0;
+            result.outcome = VISCAOutcome::Failed;
+            result.replyClass = REPLY_NONE;
+            result.reply.clear();
             return EndSerial(line, std::move(result));
         }
         if (len <= 3) {
-            // Acknowledges and completions; an inquiry's answer is still to come.
-            if (inquiry || (result.replyClass != REPLY_ACK && result.replyClass != REPLY_COMPLETION))
+            // A command is answered by its acknowledge. A completion before
+            // it ends an earlier command of the camera (a motion that has
+            // just finished): taken for this command's answer, it would hide
+            // this command's own reply, an error say. An inquiry's answer is
+            // still to come.
+            if (inquiry || result.replyClass != REPLY_ACK)
                 return;
             result.code = 0;
             result.outcome = VISCAOutcome::Replied;
@@ -747,6 +822,7 @@ struct VISCAEngine::Impl {
                 Refuse(line.exchange->request, -1, why);
             line.exchange.reset();
         }
+        line.tx.clear();
         if (line.fd >= 0) {
             ::tcflush(line.fd, TCIOFLUSH);
             ::close(line.fd);
@@ -890,9 +966,13 @@ struct VISCAEngine::Impl {
             if (!line.rx.empty())
                 next = std::min(next, line.lastByte + std::chrono::milliseconds(options.serialGapMs));
             if (line.exchange && now >= line.exchange->deadline) {
-                // Nothing conclusive in time: no reply bytes give 0.
-                VISCAResult r = Failure(0, VISCAOutcome::Timeout);
-                EndSerial(line, std::move(r));
+                if (line.exchange->writing) {
+                    WriteTimedOut(line);
+                } else {
+                    // Nothing conclusive in time: no reply bytes give 0.
+                    VISCAResult r = Failure(0, VISCAOutcome::Timeout);
+                    EndSerial(line, std::move(r));
+                }
             }
             if (line.exchange)
                 next = std::min(next, line.exchange->deadline);
@@ -944,7 +1024,8 @@ struct VISCAEngine::Impl {
                     fds.push_back({udp, POLLIN, 0});
                 for (auto& entry : lines) {
                     if (!entry.second->closed) {
-                        fds.push_back({entry.second->fd, POLLIN, 0});
+                        const short events = entry.second->tx.empty() ? POLLIN : POLLIN | POLLOUT;
+                        fds.push_back({entry.second->fd, events, 0});
                         polled.push_back(entry.second);
                     }
                 }
@@ -964,6 +1045,8 @@ struct VISCAEngine::Impl {
                 }
                 for (size_t k = 0; k < polled.size(); k++, i++) {
                     Line& line = *polled[k];
+                    if (!line.closed && (fds[i].revents & POLLOUT))
+                        FlushLine(line);
                     if (line.closed || !(fds[i].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)))
                         continue;
                     ReadLine(line, fds[i].revents);
@@ -981,6 +1064,14 @@ struct VISCAEngine::Impl {
             CancelWhere([](const Request&) { return true; });
             for (auto& entry : lines)
                 CloseLine(*entry.second, VISCAOutcome::Cancelled);
+            // An exchange in flight holds its link (its request does): let go
+            // of both, or neither is ever freed.
+            for (auto& entry : links) {
+                entry.second->exchange.reset();
+                entry.second->queue.clear();
+            }
+            links.clear();
+            lines.clear();
             timers.clear();
             work.swap(deliveries);
         }

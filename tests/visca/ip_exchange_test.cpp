@@ -1,36 +1,30 @@
-// The VISCA-over-IP exchange against simulated cameras and hand-made peers.
-// Addresses: this program receives on 127.0.70.1:52381; simulated cameras sit
-// on 127.0.70.11 to 127.0.70.17; hand-made peers on 127.0.70.30 to 127.0.70.33.
-#include "LogCapture.h"
-#include "SimHarness.h"
-#include "VISCAExchange.h"
+// Exchanges over IP through the engine against simulated cameras and cameras
+// played by the test: what is logged, what comes back, and bad replies.
+// Addresses: the engine receives on 127.0.70.1:52381; simulated cameras sit on
+// 127.0.70.11 to 127.0.70.19; cameras played by the test on 127.0.70.30 to
+// 127.0.70.33.
+#include "EngineHarness.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
-#include <future>
-
 using namespace camsim_test;
-using Clock = std::chrono::steady_clock;
+using namespace visca_test;
 
 namespace {
 
 const char* kLocal = "127.0.70.1";
 
-long long MsSince(Clock::time_point t)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-}
-
 class IpExchange : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        sim_ = new SimProcess({"--ip", "127.0.70.11", "--ip", "127.0.70.12,fault=wrong-seq", "--ip",
-                               "127.0.70.13,fault=error", "--ip", "127.0.70.14,fault=no-reply", "--ip",
-                               "127.0.70.15,fault=completion-first", "--ip", "127.0.70.16,fault=truncate", "--ip",
-                               "127.0.70.17,fault=garbage"},
-                              7);
+        sim_ =
+            new SimProcess({"--ip", "127.0.70.11", "--ip", "127.0.70.12,fault=wrong-seq", "--ip",
+                            "127.0.70.13,fault=error", "--ip", "127.0.70.14,fault=no-reply", "--ip",
+                            "127.0.70.15,fault=completion-first", "--ip", "127.0.70.16,fault=truncate", "--ip",
+                            "127.0.70.17,fault=garbage", "--ip", "127.0.70.18,coalesce", "--ip", "127.0.70.19,sockets"},
+                           9);
     }
     static void TearDownTestSuite()
     {
@@ -39,185 +33,270 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_EQ(sim_->Lines().size(), 7u) << "simulator did not start";
-        ASSERT_TRUE(exchange_.IsOk());
-        exchange_.SetCurrentVISCA(&camera_);
-        MyVISCA::m_nSequenceNumber = 0;
+        ASSERT_TRUE(sim_->Ready()) << "simulator did not start";
+        ASSERT_TRUE(engine_->IsListening()) << "cannot bind " << kLocal << ":52381";
     }
-
-    int Send(const char* address, VISCA_COMMAND_TYPE type, std::vector<unsigned char> a = {})
+    void Restart(const VISCAEngine::Options& options)
     {
-        a.resize(18, 0);
-        return exchange_.SendVISCACommand(&camera_, type, address, VISCA_CAMERA_PORT, a[0], a[1], a[2], a[3], a[4],
-                                          a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15], a[16],
-                                          a[17]);
+        engine_.reset();
+        engine_ = std::make_unique<VISCAEngine>(options);
+        ASSERT_TRUE(engine_->IsListening());
     }
-    std::string Reply(int result)
+    VISCAResult Send(const char* address, VISCA_COMMAND_TYPE type, std::vector<unsigned char> args = {})
     {
-        int payload = 0;
-        char* msg = camera_.GetPacket(reinterpret_cast<char*>(camera_.m_buffer), result, payload);
-        return msg ? FormatBytes(reinterpret_cast<unsigned char*>(msg), payload).ToStdString() : "";
+        return Exchange(*engine_, address, type, std::move(args));
     }
+    // The log lines of the exchanges so far, after their late completions.
+    std::vector<std::string> Log(size_t atLeast = 0) { return TakeLogLines(log_, atLeast, atLeast ? 2000 : 50); }
 
     static SimProcess* sim_;
     wxInitializer wx_;
     LogCapture log_;
-    VISCAExchange exchange_{kLocal};
-    MyVISCAoverIP camera_;
+    std::unique_ptr<VISCAEngine> engine_ = std::make_unique<VISCAEngine>(EngineOptions(kLocal));
 };
 SimProcess* IpExchange::sim_ = nullptr;
 
-TEST_F(IpExchange, CommandIsLoggedAcknowledgedAndCompleted)
+TEST_F(IpExchange, FirstContactResetsThenCommandIsAcknowledgedAndCompleted)
 {
-    MyVISCA::m_nSequenceNumber = 3;
     // The port in the address is not where the datagram goes: cameras listen on 52381.
-    int r = Send("127.0.70.11:5961", COM_ZOOM_TELE, {5});
-    EXPECT_EQ(r, 11);
-    EXPECT_EQ(MyVISCA::m_nSequenceNumber, 4);
-    EXPECT_TRUE(exchange_.PollSocket(1000));
-    EXPECT_EQ(LogCapture::Texts(log_.Take()),
-              (std::vector<std::string>{"[0] TX: 01 00 00 06 00 00 00 03 81 01 04 07 25 ff ",
-                                        "[1] RX: 01 11 00 03 00 00 00 03 90 41 ff ",
-                                        "[2] RX: 01 11 00 03 00 00 00 03 90 51 ff "}));
-    EXPECT_EQ(Send("127.0.70.11", COM_ZOOM_STOP), 11);
-    EXPECT_FALSE(exchange_.IsBusy());
+    VISCAResult r = Send("127.0.70.11:5961", COM_ZOOM_TELE, {5});
+    EXPECT_EQ(r.code, 11);
+    EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
+    EXPECT_EQ(HexOf(r.reply), "90 41 ff");
+    EXPECT_EQ(HexOf(r.datagram), "01 11 00 03 00 00 00 00 90 41 ff");
+    EXPECT_EQ(Log(5), (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram), Logged("[1] RX: ", kResetReply),
+                                                "[0] TX: 01 00 00 06 00 00 00 00 81 01 04 07 25 ff ",
+                                                "[1] RX: 01 11 00 03 00 00 00 00 90 41 ff ",
+                                                "[2] RX: 01 11 00 03 00 00 00 00 90 51 ff "}));
+    EXPECT_EQ(Send("127.0.70.11", COM_ZOOM_STOP).code, 11);
+}
+
+TEST_F(IpExchange, EachMatchedReplyAdvancesTheCamerasOwnSequenceNumber)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Send("127.0.70.11", INQ_ZOOM_POSITION).code, 15);
+    // Another camera numbers its own datagrams.
+    ASSERT_EQ(Send("127.0.70.18", INQ_ZOOM_POSITION).code, 15);
+    Log();
+    EXPECT_EQ(Send("127.0.70.11", COM_ZOOM_TELE, {5}).code, 11);
+    EXPECT_EQ(Log(3), (std::vector<std::string>{"[0] TX: 01 00 00 06 00 00 00 03 81 01 04 07 25 ff ",
+                                                "[1] RX: 01 11 00 03 00 00 00 03 90 41 ff ",
+                                                "[2] RX: 01 11 00 03 00 00 00 03 90 51 ff "}));
 }
 
 TEST_F(IpExchange, InquiryReturnsWhatACommandSet)
 {
-    ASSERT_EQ(Send("127.0.70.11", COM_WB_MANUAL), 11);
-    exchange_.PollSocket(500);
-    ASSERT_EQ(Send("127.0.70.11", COM_WB_R_GAIN_DIRECT, {0x0A, 0x05}), 11);
-    exchange_.PollSocket(500);
-    int r = Send("127.0.70.11", INQ_R_GAIN);
-    ASSERT_EQ(r, 15);
+    ASSERT_EQ(Send("127.0.70.11", COM_WB_MANUAL).code, 11);
+    ASSERT_EQ(Send("127.0.70.11", COM_WB_R_GAIN_DIRECT, {0x0A, 0x05}).code, 11);
+    Log(10);
+    VISCAResult r = Send("127.0.70.11", INQ_R_GAIN);
+    ASSERT_EQ(r.code, 15);
+    EXPECT_EQ(r.replyClass, REPLY_INQUIRY);
     char c[2];
-    int payload = 0;
-    char* msg = camera_.GetPacket(reinterpret_cast<char*>(camera_.m_buffer), r, payload);
-    EXPECT_EQ(MyVISCA::GetValue(msg, payload, c[0], c[1]), 0xA5);
-    std::vector<std::string> lines = LogCapture::Texts(log_.Take());
-    EXPECT_EQ(lines.back().substr(0, 8), "[1] RX: ");
-}
-
-TEST_F(IpExchange, SequenceNumberWrapsAfter255AndMismatchIsTolerated)
-{
-    MyVISCA::m_nSequenceNumber = 255;
-    ASSERT_GT(Send("127.0.70.11", INQ_ZOOM_POSITION), 0);
-    EXPECT_EQ(MyVISCA::m_nSequenceNumber, 0);
-    EXPECT_EQ(log_.Take()[0].text.substr(0, 32), "[0] TX: 01 10 00 05 00 00 00 ff ");
-
-    MyVISCA::m_nSequenceNumber = 7;
-    int r = Send("127.0.70.12", INQ_ZOOM_POSITION);
-    EXPECT_EQ(r, 15);
-    EXPECT_EQ(MyVISCA::m_nSequenceNumber, 7);
-}
-
-TEST_F(IpExchange, ErrorReplyFails)
-{
-    EXPECT_EQ(Send("127.0.70.13", COM_ZOOM_STOP), -1);
-    std::vector<std::string> lines = LogCapture::Texts(log_.Take());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "[1] RX: 01 11 00 04 00 00 00 00 90 61 41 ff ");
-    EXPECT_EQ(lines[2], "Error");
-}
-
-TEST_F(IpExchange, SilentCameraTimesOutAfterOneAndAHalfSecondsWithoutALogLine)
-{
-    auto start = Clock::now();
-    EXPECT_EQ(Send("127.0.70.14", INQ_ZOOM_POSITION), -1);
-    long long ms = MsSince(start);
-    EXPECT_GE(ms, 1450);
-    EXPECT_LT(ms, 3000);
-    std::vector<std::string> lines = LogCapture::Texts(log_.Take());
-    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(
+        MyVISCA::GetValue(reinterpret_cast<const char*>(r.reply.data()), static_cast<int>(r.reply.size()), c[0], c[1]),
+        0xA5);
+    std::vector<std::string> lines = Log(2);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, 8), "[0] TX: ");
-    EXPECT_FALSE(exchange_.IsBusy());
+    EXPECT_EQ(lines[1].substr(0, 8), "[1] RX: ");
+}
+
+TEST_F(IpExchange, ReplyWithAnotherSequenceNumberIsAcceptedAndTheNumberStays)
+{
+    for (int i = 0; i < 2; ++i) {
+        VISCAResult r = Send("127.0.70.12", INQ_ZOOM_POSITION);
+        EXPECT_EQ(r.code, 15);
+        EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
+    }
+    // Both inquiries went out with number 0: an unmatched reply does not advance it.
+    std::vector<std::string> tx = WithPrefix(Log(), "[0] TX: 01 10");
+    ASSERT_EQ(tx.size(), 2u);
+    EXPECT_EQ(tx[0].substr(0, 32), "[0] TX: 01 10 00 05 00 00 00 00 ");
+    EXPECT_EQ(tx[1].substr(0, 32), "[0] TX: 01 10 00 05 00 00 00 00 ");
+}
+
+TEST_F(IpExchange, ErrorReplyFailsWithItsBytes)
+{
+    VISCAResult r = Send("127.0.70.13", COM_ZOOM_STOP);
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply);
+    EXPECT_EQ(r.replyClass, REPLY_ERROR);
+    EXPECT_EQ(HexOf(r.reply), "90 61 41 ff");
+    EXPECT_FALSE(r.Succeeded());
+    std::vector<std::string> lines = Log();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "[1] RX: 01 11 00 04 00 00 00 00 90 61 41 ff ");
+    EXPECT_EQ(lines[4], "Error");
+}
+
+TEST_F(IpExchange, SilentCameraTimesOutWithoutARxLine)
+{
+    VISCAResult r = Send("127.0.70.14", INQ_ZOOM_POSITION);
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::Timeout);
+    EXPECT_GE(r.ms, 1450);
+    EXPECT_LT(r.ms, 5000);
+    // The camera answers RESET, then nothing: no line after the request's.
+    EXPECT_EQ(Log(), (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram), Logged("[1] RX: ", kResetReply),
+                                               "[0] TX: 01 10 00 05 00 00 00 00 81 09 04 47 ff "}));
 }
 
 TEST_F(IpExchange, CompletionBeforeAcknowledgeReadsBoth)
 {
-    EXPECT_EQ(Send("127.0.70.15", COM_ZOOM_STOP), 11);
-    std::vector<std::string> lines = LogCapture::Texts(log_.Take());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "[1] RX: 01 11 00 03 00 00 00 00 90 51 ff ");
-    EXPECT_EQ(lines[2], "[1] RX: 01 11 00 03 00 00 00 00 90 41 ff ");
-    EXPECT_EQ(Reply(11), "90 41 ff ");
+    VISCAResult r = Send("127.0.70.15", COM_ZOOM_STOP);
+    EXPECT_EQ(r.code, 11);
+    EXPECT_EQ(HexOf(r.reply), "90 41 ff");
+    std::vector<std::string> lines = Log();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "[1] RX: 01 11 00 03 00 00 00 00 90 51 ff ");
+    EXPECT_EQ(lines[4], "[1] RX: 01 11 00 03 00 00 00 00 90 41 ff ");
 }
 
-TEST_F(IpExchange, TruncatedAndGarbageRepliesAreLoggedAndRefused)
+TEST_F(IpExchange, AcknowledgeAndCompletionInOneDatagram)
 {
+    VISCAResult r = Send("127.0.70.18", COM_ZOOM_STOP);
+    EXPECT_EQ(r.code, 14);
+    EXPECT_EQ(r.replyClass, REPLY_ACK);
+    EXPECT_EQ(HexOf(r.reply), "90 41 ff 90 51 ff");
+    std::vector<std::string> lines = Log();
+    EXPECT_EQ(lines.back(), "[1] RX: 01 11 00 06 00 00 00 00 90 41 ff 90 51 ff ");
+}
+
+TEST_F(IpExchange, RepliesOnSocketsOneAndTwo)
+{
+    const char* acks[] = {"90 41 ff", "90 42 ff", "90 41 ff"};
+    for (const char* ack : acks) {
+        VISCAResult r = Send("127.0.70.19", COM_ZOOM_STOP);
+        EXPECT_EQ(r.code, 11);
+        EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
+        EXPECT_EQ(HexOf(r.reply), ack);
+    }
+    // Each completion on its socket is logged when it comes.
+    std::vector<std::string> late = WithPrefix(
+        TakeLogUntil(log_, [](const std::vector<std::string>& l) { return WithPrefix(l, "[2] RX: ").size() >= 3; }),
+        "[2] RX: ");
+    ASSERT_EQ(late.size(), 3u);
+    EXPECT_EQ(late[1], "[2] RX: 01 11 00 03 00 00 00 01 90 52 ff ");
+}
+
+TEST_F(IpExchange, TruncatedAndGarbageRepliesEndTheExchangeAndNeverPassForReplies)
+{
+    Restart(EngineOptions(kLocal, 200));
     for (const char* camera : {"127.0.70.16", "127.0.70.17"}) {
+        const bool truncating = std::string(camera) == "127.0.70.16";
         for (int i = 0; i < 5; ++i) {
-            int r = Send(camera, INQ_ZOOM_POSITION);
-            std::vector<std::string> lines = LogCapture::Texts(log_.Take());
-            ASSERT_GE(lines.size(), 2u) << camera;
-            EXPECT_EQ(lines[1].substr(0, 8), "[1] RX: ");
-            // Whatever came, a positive result promises a well-formed message.
-            if (r > 0) {
-                int payload = 0;
-                ASSERT_NE(camera_.GetPacket(reinterpret_cast<char*>(camera_.m_buffer), r, payload), nullptr);
-                EXPECT_LE(r, VISCA_BUFFER_SIZE);
+            VISCAResult r = Send(camera, INQ_ZOOM_POSITION);
+            ASSERT_NE(r.code, -99) << camera << ": no result";
+            // Half a reply is never taken for one.
+            if (truncating) {
+                EXPECT_LE(r.code, 0);
+            }
+            // Whatever came, a positive result promises a well-formed reply.
+            if (r.code > 0) {
+                VISCAMessageLocation loc;
+                std::string error;
+                ASSERT_TRUE(LocateVISCAMessage(r.datagram.data(), static_cast<int>(r.datagram.size()), loc, error));
+                EXPECT_TRUE(loc.reply);
+                EXPECT_EQ(r.code, static_cast<int>(r.datagram.size()));
+                EXPECT_LE(r.code, VISCA_BUFFER_SIZE);
             }
         }
+        // Every reply that came is logged.
+        if (truncating) {
+            EXPECT_EQ(WithPrefix(Log(), "[1] RX: 01 11 00 07").size(), 5u);
+        }
+        log_.Take();
     }
 }
 
-TEST_F(IpExchange, BusyRefusesAfterSixtyMillisecondsAndSendsNothing)
+TEST_F(IpExchange, QueueIsBoundedAndRequestsWaitTheirTurn)
 {
-    exchange_.m_commandStack.push(COM_ZOOM_STOP); // an exchange further up the call stack
-    auto start = Clock::now();
-    EXPECT_EQ(Send("127.0.70.11", COM_ZOOM_TELE, {2}), -1);
-    EXPECT_GE(MsSince(start), 60);
-    exchange_.m_commandStack.pop();
-    EXPECT_TRUE(log_.Take().empty());
+    // A camera that never answers: the first request is in flight, the next
+    // 32 wait, the one after is refused at once without being sent.
+    std::vector<Pending> waiting;
+    for (int i = 0; i < 33; ++i)
+        waiting.push_back(Submit(*engine_, "127.0.70.14", Req(INQ_ZOOM_POSITION)));
+    Pending refused = Submit(*engine_, "127.0.70.14", Req(INQ_R_GAIN));
+    VISCAResult r = refused.Get(1000);
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::QueueFull);
+    for (const Pending& p : waiting)
+        EXPECT_FALSE(p.Done());
+    // Only the first request goes out, once the camera has answered RESET.
+    std::vector<std::string> lines =
+        TakeLogUntil(log_, [](const std::vector<std::string>& l) { return !WithPrefix(l, "[0] TX: 01").empty(); });
+    for (const std::string& more : TakeLogLines(log_, 1, 100)) // nothing more should come
+        lines.push_back(more);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Too many requests wait for 127.0.70.14: INQ_R_GAIN not sent."),
+              lines.end());
+    EXPECT_EQ(WithPrefix(lines, "[0] TX: 01").size(), 1u);
+    engine_->Forget("127.0.70.14", false);
+    for (const Pending& p : waiting)
+        EXPECT_EQ(p.Get(1000).outcome, VISCAOutcome::Cancelled);
 }
 
-TEST_F(IpExchange, BadCallsAreRefused)
+TEST_F(IpExchange, BadRequestsAreRefused)
 {
-    EXPECT_EQ(exchange_.SendVISCACommand(nullptr, COM_ZOOM_STOP, "127.0.70.11", VISCA_CAMERA_PORT), -2);
-    EXPECT_EQ(Send("no.such.host.invalid", COM_ZOOM_STOP), -2);
-    EXPECT_EQ(LogCapture::Texts(log_.Take()), std::vector<std::string>{"Invalid address: no.such.host.invalid"});
-    EXPECT_EQ(Send("127.0.70.11", static_cast<VISCA_COMMAND_TYPE>(0x0F0017)), -1);
-    EXPECT_TRUE(log_.Take().empty());
-    EXPECT_FALSE(exchange_.IsBusy());
-}
-
-// A camera played by hand: answers the next datagram with REPLY.
-std::future<void> AnswerOnce(UdpPeer& peer, std::vector<Bytes> replies, UdpPeer* other = nullptr)
-{
-    return std::async(std::launch::async, [&peer, replies, other] {
-        auto request = peer.Receive(2000);
-        if (!request)
-            return;
-        if (other)
-            other->SendRaw(kLocal, Hex("01 11 00 03 00 00 00 00 90 41 FF"));
-        for (const Bytes& r : replies)
-            peer.SendRaw(kLocal, r);
-    });
+    struct Case {
+        const char* address;
+        VISCA_COMMAND_TYPE type;
+        int code;
+        VISCAOutcome outcome;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no.such.host.invalid",
+         COM_ZOOM_STOP,
+         -2,
+         VISCAOutcome::BadAddress,
+         {"Invalid address: no.such.host.invalid"}},
+        {"", COM_ZOOM_STOP, -2, VISCAOutcome::BadAddress, {"Invalid address: "}},
+        {"127.0.70.11", static_cast<VISCA_COMMAND_TYPE>(0x0F0017), -1, VISCAOutcome::Failed, {}},
+    };
+    for (const Case& c : cases) {
+        VISCAResult r = Exchange(*engine_, c.address, c.type);
+        EXPECT_EQ(r.code, c.code) << c.address;
+        EXPECT_EQ(r.outcome, c.outcome) << c.address;
+        EXPECT_EQ(Log(), c.log) << c.address;
+    }
+    // Without a socket nothing can go out.
+    VISCAEngine::Options o = EngineOptions(kLocal);
+    o.listen = false;
+    VISCAEngine deaf(o);
+    EXPECT_EQ(Exchange(deaf, "127.0.70.11", COM_ZOOM_STOP).outcome, VISCAOutcome::NoTransport);
 }
 
 TEST_F(IpExchange, DatagramsOfOtherKindsAndSizes)
 {
-    UdpPeer camera("127.0.70.30", 52381);
+    PeerCamera camera("127.0.70.30", kLocal);
     ASSERT_TRUE(camera.Bound());
+    Bytes tooLong(100, 0x01);
+    tooLong[1] = 0x11;
     struct Case {
         Bytes reply;
-        int result;
-        const char* lastLog;
+        int code;
+        VISCAOutcome outcome;
+        const char* lastLog; // nullptr: a "Malformed reply:" line
     } cases[] = {
-        {Hex("01 11 00 03 00 00 00 00 90 41 FF"), 11, "[1] RX: 01 11 00 03 00 00 00 00 90 41 ff "},
-        {Hex("01 10 00 05 00 00 00 00 81 09 04 47 FF"), 0, "[1] RX: 01 10 00 05 00 00 00 00 81 09 04 47 ff "},
-        {Hex("90 41 FF"), 0, "[1] RX: 90 41 ff "},
-        {Hex("01 11 00 28 00 00 00 00 90 41 FF"), -1, "Malformed reply: 48 bytes announced, 11 received."},
-        {Bytes(100, 0x01), 0, nullptr},
+        {Hex("01 11 00 03 00 00 00 00 90 41 FF"), 11, VISCAOutcome::Replied,
+         "[1] RX: 01 11 00 03 00 00 00 00 90 41 ff "},
+        {Hex("01 10 00 05 00 00 00 00 81 09 04 47 FF"), 0, VISCAOutcome::NotAReply,
+         "[1] RX: 01 10 00 05 00 00 00 00 81 09 04 47 ff "},
+        {Hex("90 41 FF"), 0, VISCAOutcome::NotAReply, "[1] RX: 90 41 ff "},
+        {Hex("01 11 00 28 00 00 00 00 90 41 FF"), -1, VISCAOutcome::Failed,
+         "Malformed reply: 48 bytes announced, 11 received."},
+        {tooLong, -1, VISCAOutcome::Failed, nullptr},
+        {Bytes(), -1, VISCAOutcome::Failed, "ERROR: failed to receive data."},
+        {Hex("02 01 00 02 00 00 00 00 0F 01"), -1, VISCAOutcome::ErrorReply, "Error"},
     };
-    cases[4].reply[1] = 0x11; // a 100-byte "reply": truncated to the buffer and refused
-    cases[4].result = -1;
     for (const Case& c : cases) {
-        auto peer = AnswerOnce(camera, {c.reply});
-        EXPECT_EQ(Send("127.0.70.30", COM_ZOOM_STOP), c.result);
-        peer.get();
-        std::vector<std::string> lines = LogCapture::Texts(log_.Take());
+        auto peer = camera.AnswerNext({c.reply});
+        VISCAResult r = Send("127.0.70.30", COM_ZOOM_STOP);
+        ASSERT_TRUE(peer.get()) << ToHex(c.reply);
+        EXPECT_EQ(r.code, c.code) << ToHex(c.reply);
+        EXPECT_EQ(r.outcome, c.outcome) << ToHex(c.reply);
+        std::vector<std::string> lines = Log();
+        ASSERT_FALSE(lines.empty());
         if (c.lastLog)
             EXPECT_EQ(lines.back(), c.lastLog);
         else
@@ -225,15 +304,24 @@ TEST_F(IpExchange, DatagramsOfOtherKindsAndSizes)
     }
 }
 
-TEST_F(IpExchange, DatagramsFromAnotherHostAreIgnored)
+TEST_F(IpExchange, DatagramsFromAnotherHostAreDropped)
 {
-    UdpPeer camera("127.0.70.31", 52381);
-    UdpPeer stranger("127.0.70.32", 52381);
+    PeerCamera camera("127.0.70.31", kLocal);
+    PeerCamera stranger("127.0.70.32", kLocal);
     ASSERT_TRUE(camera.Bound() && stranger.Bound());
-    auto peer = AnswerOnce(camera, {Hex("01 11 00 04 00 00 00 00 90 50 02 FF")}, &stranger);
-    EXPECT_EQ(Send("127.0.70.31", INQ_D_ZOOM_MODE), 12);
-    peer.get();
-    EXPECT_EQ(Reply(12), "90 50 02 ff ");
+    auto peer = std::async(std::launch::async, [&] {
+        auto request = camera.NextRequest();
+        stranger.Send(Hex("01 11 00 03 00 00 00 00 90 41 FF"));
+        SleepMs(20);
+        camera.Send(Hex("01 11 00 04 00 00 00 00 90 50 02 FF"));
+        return request.has_value();
+    });
+    VISCAResult r = Send("127.0.70.31", INQ_D_ZOOM_MODE);
+    EXPECT_TRUE(peer.get());
+    EXPECT_EQ(r.code, 12);
+    EXPECT_EQ(HexOf(r.reply), "90 50 02 ff");
+    std::vector<std::string> lines = Log();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[2] RX: 01 11 00 03 00 00 00 00 90 41 ff "), lines.end());
 }
 
 } // namespace

@@ -1,86 +1,57 @@
-// The serial transport through real pseudo-terminals: one played by the test
-// byte by byte, and the simulator's daisy chain.
-#include "LogCapture.h"
-#include "SerialDevice.h"
-#include "SimHarness.h"
-#include "MyVISCASerialPort.h"
-#include "VISCAExchange.h"
+// Exchanges over a serial line through the engine, with real pseudo-terminals:
+// one whose far end the test plays byte by byte, and the simulator's daisy
+// chain. No UDP socket is opened.
+#include "EngineHarness.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
-#include <fcntl.h>
-#include <pty.h>
-
 using namespace camsim_test;
-using Clock = std::chrono::steady_clock;
+using namespace visca_test;
 
 namespace {
 
-// A line whose far end the test plays.
-class Line {
-public:
-    Line()
-    {
-        char name[128];
-        int slave = -1;
-        if (openpty(&master_, &slave, name, nullptr, nullptr) == 0) {
-            ::close(slave);
-            path_ = name;
-        }
-    }
-    ~Line()
-    {
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    const std::string& Path() const { return path_; }
-    void Write(const Bytes& b) { ASSERT_EQ(::write(master_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
-    // Everything written to the line so far.
-    Bytes Drain(int waitMs = 200)
-    {
-        Bytes got;
-        pollfd p{master_, POLLIN, 0};
-        while (::poll(&p, 1, waitMs) > 0) {
-            unsigned char buf[256];
-            ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            got.insert(got.end(), buf, buf + n);
-            waitMs = 20;
-        }
-        return got;
-    }
+VISCAEngine::Options SerialOnly(int replyTimeoutMs = 1000)
+{
+    VISCAEngine::Options o;
+    o.listen = false;
+    o.serialReplyTimeoutMs = replyTimeoutMs;
+    return o;
+}
 
-private:
-    int master_ = -1;
-    std::string path_;
-};
-
-class SerialTransport : public ::testing::Test {
+class SerialExchange : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(line_.Path().empty());
-        fd_ = OpenSerialDevice(line_.Path(), 9600);
-        ASSERT_GT(fd_, 0);
+        std::string error;
+        ASSERT_TRUE(engine_.OpenSerialLine(line_.Path(), 9600, &error)) << error;
+        camera_ = line_.Path() + ":81";
+        line_.Drain(50);
     }
-    void TearDown() override { CloseSerialDevice(fd_); }
-
-    int Send(MyVISCASerialPort& port, const wxString& address, VISCA_COMMAND_TYPE type, unsigned char a1 = 0)
+    VISCAResult Send(const std::string& address, VISCA_COMMAND_TYPE type, std::vector<unsigned char> args = {})
     {
-        port.m_strAddress = address;
-        return exchange_.SendVISCACommand(&port, type, address, VISCA_CAMERA_PORT, a1);
+        return Exchange(engine_, address, type, std::move(args), true);
+    }
+    // Answers the next message with REPLIES and returns the exchange's result.
+    VISCAResult Answered(VISCA_COMMAND_TYPE type, std::vector<Bytes> replies, Bytes* written = nullptr)
+    {
+        auto far = line_.AnswerNext(std::move(replies));
+        VISCAResult r = Send(camera_, type);
+        Bytes w = far.get();
+        if (written)
+            *written = w;
+        return r;
     }
 
     wxInitializer wx_;
     LogCapture log_;
-    VISCAExchange exchange_{"127.0.70.2"};
-    Line line_;
-    int fd_ = -1;
+    PtyLine line_;
+    VISCAEngine engine_{SerialOnly(300)};
+    std::string camera_;
 };
 
-TEST_F(SerialTransport, AddressByteComesFromTheTextAfterTheColon)
+TEST_F(SerialExchange, AddressByteComesFromTheTextAfterTheColon)
 {
     struct Case {
         const char* suffix;
@@ -90,83 +61,136 @@ TEST_F(SerialTransport, AddressByteComesFromTheTextAfterTheColon)
                  {":1", "01 01 04 07 00 FF"},
                  {":", "00 01 04 07 00 FF"}};
     for (const Case& c : cases) {
-        MyVISCASerialPort port(fd_);
-        EXPECT_EQ(Send(port, line_.Path() + c.suffix, COM_ZOOM_STOP), 0);
+        // Nobody answers: nothing conclusive came, which gives 0.
+        VISCAResult r = Send(line_.Path() + c.suffix, COM_ZOOM_STOP);
+        EXPECT_EQ(r.code, 0) << c.suffix;
+        EXPECT_EQ(r.outcome, VISCAOutcome::Timeout) << c.suffix;
         EXPECT_EQ(ToHex(line_.Drain()), c.written) << c.suffix;
-        std::vector<std::string> lines = LogCapture::Texts(log_.Take());
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], "TX: " + FormatBytes(Hex(c.written).data(), 6).ToStdString());
-        EXPECT_TRUE(port.IsPolling()); // after a command the line is polled
+        EXPECT_EQ(LogCapture::Texts(log_.Take()), std::vector<std::string>{Logged("TX: ", c.written)}) << c.suffix;
     }
 }
 
-TEST_F(SerialTransport, NoColonSendsNothing)
+TEST_F(SerialExchange, AddressWithoutColonOrLineSendsNothing)
 {
-    MyVISCASerialPort port(fd_);
-    EXPECT_EQ(Send(port, line_.Path(), COM_ZOOM_STOP), -1);
+    VISCAResult r = Send(line_.Path(), COM_ZOOM_STOP);
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::BadAddress);
+    r = Send("/dev/no-such-line:81", COM_ZOOM_STOP);
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::NoTransport);
     EXPECT_TRUE(line_.Drain(100).empty());
     EXPECT_TRUE(log_.Take().empty());
-    MyVISCASerialPort unopened(0);
-    EXPECT_EQ(Send(unopened, line_.Path() + ":81", COM_ZOOM_STOP), -1);
+    std::string error;
+    EXPECT_FALSE(engine_.OpenSerialLine("/dev/no-such-line", 9600, &error));
+    EXPECT_NE(error.find("/dev/no-such-line"), std::string::npos);
 }
 
-TEST_F(SerialTransport, ShortMessagesAreLoggedApartAndReturnZero)
+TEST_F(SerialExchange, AcknowledgeEndsACommandAndTheCompletionIsLoggedApart)
 {
-    MyVISCASerialPort port(fd_);
-    line_.Write(Hex("90 41 FF 90 51 FF"));
-    EXPECT_EQ(Send(port, line_.Path() + ":81", COM_ZOOM_STOP), 0);
-    std::vector<LogLine> lines = log_.Take();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1].text, "RX: 90 41 ff ");
-    EXPECT_EQ(lines[2].text, "RX: 90 51 ff ");
-    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(lines[2].at - lines[1].at).count(), 95);
+    Bytes written;
+    VISCAResult r = Answered(COM_ZOOM_STOP, {Hex("90 41 FF 90 51 FF")}, &written);
+    EXPECT_EQ(ToHex(written), "81 01 04 07 00 FF");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
+    EXPECT_EQ(r.replyClass, REPLY_ACK);
+    EXPECT_EQ(HexOf(r.reply), "90 41 ff");
+    EXPECT_TRUE(r.Succeeded());
+    EXPECT_EQ(TakeLogLines(log_, 3),
+              (std::vector<std::string>{"TX: 81 01 04 07 00 ff ", "RX: 90 41 ff ", "RX: 90 51 ff "}));
 }
 
-TEST_F(SerialTransport, InquiryReplyStaysInTheBufferAndPollingStops)
+TEST_F(SerialExchange, InquiryWaitsPastTheAcknowledgeForItsData)
 {
-    MyVISCASerialPort port(fd_);
-    line_.Write(Hex("90 41 FF 90 50 02 FF"));
-    EXPECT_EQ(Send(port, line_.Path() + ":81", INQ_D_ZOOM_MODE), 4);
-    EXPECT_EQ(ToHex(Bytes(port.m_buffer, port.m_buffer + 4)), "90 50 02 FF");
-    EXPECT_FALSE(port.IsPolling());
-    EXPECT_EQ(LogCapture::Texts(log_.Take()).back(), "RX: 90 50 02 ff ");
+    VISCAResult r = Answered(INQ_D_ZOOM_MODE, {Hex("90 41 FF"), Hex("90 50 02 FF")});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
+    EXPECT_EQ(HexOf(r.reply), "90 50 02 ff");
+    EXPECT_EQ(TakeLogLines(log_, 3).back(), "RX: 90 50 02 ff ");
 }
 
-TEST_F(SerialTransport, GarbageOnTheLineIsLoggedAndNeverOverrunsTheBuffer)
+TEST_F(SerialExchange, ErrorReplyFailsWithItsBytes)
 {
-    MyVISCASerialPort port(fd_);
-    line_.Write(Bytes(3 * VISCA_BUFFER_SIZE, 0x5A)); // three buffers without a terminator
-    line_.Write(Hex("90 50 03 FF"));
-    EXPECT_EQ(Send(port, line_.Path() + ":81", INQ_D_ZOOM_MODE), 4);
+    VISCAResult r = Answered(COM_ZOOM_STOP, {Hex("90 60 02 FF")});
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply);
+    EXPECT_EQ(r.replyClass, REPLY_ERROR);
+    EXPECT_EQ(HexOf(r.reply), "90 60 02 ff");
+}
+
+TEST_F(SerialExchange, LateCompletionOfAnEarlierCommandIsNotTheNextCommandsAnswer)
+{
+    // A drive is acknowledged; its completion comes only once the next
+    // command has gone out, and that command is refused.
+    EXPECT_EQ(Answered(COM_ZOOM_TELE, {Hex("90 41 FF")}).outcome, VISCAOutcome::Replied);
+    VISCAResult r = Answered(COM_FOCUS_FAR, {Hex("90 51 FF"), Hex("90 61 41 FF")});
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply);
+    EXPECT_EQ(HexOf(r.reply), "90 61 41 ff");
+    // Completion first, then the acknowledge: the acknowledge answers.
+    r = Answered(COM_ZOOM_STOP, {Hex("90 51 FF"), Hex("90 41 FF")});
+    EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
+    EXPECT_EQ(HexOf(r.reply), "90 41 ff");
+}
+
+TEST_F(SerialExchange, RepliesFromAnotherCameraAreNotTaken)
+{
+    // Camera 2's acknowledge, then camera 1's data.
+    VISCAResult r = Answered(INQ_D_ZOOM_MODE, {Hex("A0 50 03 FF"), Hex("90 50 02 FF")});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(HexOf(r.reply), "90 50 02 ff");
+    std::vector<std::string> lines = TakeLogLines(log_, 3);
+    EXPECT_EQ(lines[1], "RX: a0 50 03 ff ");
+}
+
+TEST_F(SerialExchange, GarbageOnTheLineIsLoggedAndNeverOverrunsTheBuffer)
+{
+    // Three buffers without a terminator, then the reply.
+    Bytes garbage(3 * VISCA_BUFFER_SIZE, 0x5A);
+    VISCAResult r = Answered(INQ_D_ZOOM_MODE, {garbage, Hex("90 50 03 FF")});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(HexOf(r.reply), "90 50 03 ff");
     std::vector<std::string> lines = LogCapture::Texts(log_.Take());
     int dropped = 0;
     for (const std::string& l : lines)
         dropped += l.find("dropped") != std::string::npos;
     EXPECT_EQ(dropped, 3);
     EXPECT_EQ(lines.back(), "RX: 90 50 03 ff ");
-
-    // A message cut off in the middle.
-    line_.Write(Hex("90 50 01"));
-    EXPECT_EQ(Send(port, line_.Path() + ":81", INQ_D_ZOOM_MODE), 0);
-    EXPECT_EQ(LogCapture::Texts(log_.Take()).back(), "RX: 90 50 01 (incomplete message dropped)");
 }
 
-TEST_F(SerialTransport, SilentLineReturnsZeroWithOnlyTheTxLine)
+TEST_F(SerialExchange, MessageCutOffInTheMiddleIsNoReply)
 {
-    MyVISCASerialPort port(fd_);
-    EXPECT_EQ(Send(port, line_.Path() + ":81", INQ_D_ZOOM_MODE), 0);
+    VISCAResult r = Answered(INQ_D_ZOOM_MODE, {Hex("90 50 01")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(r.Succeeded());
+    EXPECT_EQ(LogCapture::Texts(log_.Take()).back(), "RX: 90 50 01 (cut off)");
+}
+
+TEST_F(SerialExchange, SilentLineGivesZeroWithOnlyTheTxLine)
+{
+    VISCAResult r = Send(camera_, INQ_D_ZOOM_MODE);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.outcome, VISCAOutcome::Timeout);
     EXPECT_EQ(log_.Take().size(), 1u);
 }
 
-TEST_F(SerialTransport, BusyMarkerRefusesAllButRecallsAndStop)
+TEST_F(SerialExchange, StopsAndRecallsGoAheadOfWaitingRequests)
 {
-    MyVISCASerialPort port(fd_);
-    exchange_.m_commandStack.push(COM_ZOOM_TELE);
-    EXPECT_EQ(Send(port, line_.Path() + ":81", COM_ZOOM_STOP), -1);
-    EXPECT_TRUE(line_.Drain(100).empty());
-    EXPECT_EQ(Send(port, line_.Path() + ":81", COM_MEMORY_RECALL, 5), 0);
-    EXPECT_EQ(ToHex(line_.Drain()), "81 01 04 3F 02 05 FF");
-    exchange_.m_commandStack.pop();
+    // The first inquiry is written and waits for its reply; the others queue.
+    Pending first = Submit(engine_, camera_, Req(INQ_D_ZOOM_MODE), true);
+    EXPECT_EQ(ToHex(line_.ReadMessage()), "81 09 04 06 FF");
+    Pending manual = Submit(engine_, camera_, Req(COM_WB_MANUAL), true);
+    Pending recall = Submit(engine_, camera_, Req(COM_MEMORY_RECALL, {5}), true);
+    Pending stop = Submit(engine_, camera_, Req(COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 3, 3}), true);
+    line_.Write(Hex("90 50 02 FF"));
+    EXPECT_EQ(first.Get().code, 4);
+    const char* expected[] = {"81 01 04 3F 02 05 FF", "81 01 06 01 03 03 03 03 FF", "81 01 04 35 05 FF"};
+    for (const char* message : expected) {
+        EXPECT_EQ(ToHex(line_.ReadMessage()), message);
+        line_.Write(Hex("90 41 FF"));
+    }
+    EXPECT_EQ(recall.Get().outcome, VISCAOutcome::Replied);
+    EXPECT_EQ(stop.Get().outcome, VISCAOutcome::Replied);
+    EXPECT_EQ(manual.Get().outcome, VISCAOutcome::Replied);
 }
 
 // The simulator's daisy chain: each camera answers only its own address.
@@ -174,34 +198,28 @@ TEST(SerialDaisyChain, CamerasAnswerFromTheirOwnAddress)
 {
     wxInitializer wx;
     SimProcess sim({"--serial", "2"}, 2);
-    ASSERT_EQ(sim.Lines().size(), 2u);
-    std::string line = sim.Lines()[0];
-    auto at = line.find("serial=");
-    ASSERT_NE(at, std::string::npos);
-    std::string path = line.substr(at + 7, line.find(' ', at) - at - 7);
-    int fd = OpenSerialDevice(path, 9600);
-    ASSERT_GT(fd, 0);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[0]);
+    ASSERT_FALSE(path.empty());
     LogCapture log;
-    VISCAExchange exchange("127.0.70.3");
-    MyVISCASerialPort port(fd);
+    VISCAEngine engine(SerialOnly());
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
 
-    port.m_strAddress = wxString(path) + ":82";
-    EXPECT_EQ(exchange.SendVISCACommand(&port, COM_WB_MANUAL, port.m_strAddress, VISCA_CAMERA_PORT), 0);
-    EXPECT_EQ(LogCapture::Texts(log.Take()),
+    const std::string second = path + ":82";
+    EXPECT_EQ(Exchange(engine, second, COM_WB_MANUAL, {}, true).code, 0);
+    EXPECT_EQ(TakeLogLines(log, 3),
               (std::vector<std::string>{"TX: 82 01 04 35 05 ff ", "RX: a0 41 ff ", "RX: a0 51 ff "}));
-    EXPECT_EQ(exchange.SendVISCACommand(&port, COM_WB_R_GAIN_DIRECT, port.m_strAddress, VISCA_CAMERA_PORT, 0x0C, 0x03),
-              0);
-    int r = exchange.SendVISCACommand(&port, INQ_R_GAIN, port.m_strAddress, VISCA_CAMERA_PORT);
-    ASSERT_EQ(r, 7);
+    EXPECT_EQ(Exchange(engine, second, COM_WB_R_GAIN_DIRECT, {0x0C, 0x03}, true).code, 0);
+    VISCAResult r = Exchange(engine, second, INQ_R_GAIN, {}, true);
+    ASSERT_EQ(r.code, 7);
     char c[2];
-    EXPECT_EQ(MyVISCA::GetValue(reinterpret_cast<char*>(port.m_buffer), r, c[0], c[1]), 0xC3);
+    EXPECT_EQ(MyVISCA::GetValue(reinterpret_cast<const char*>(r.reply.data()), r.code, c[0], c[1]), 0xC3);
 
     // Camera 1 kept its own gain.
-    port.m_strAddress = wxString(path) + ":81";
-    r = exchange.SendVISCACommand(&port, INQ_R_GAIN, port.m_strAddress, VISCA_CAMERA_PORT);
-    ASSERT_EQ(r, 7);
-    EXPECT_NE(MyVISCA::GetValue(reinterpret_cast<char*>(port.m_buffer), r, c[0], c[1]), 0xC3);
-    CloseSerialDevice(fd);
+    r = Exchange(engine, path + ":81", INQ_R_GAIN, {}, true);
+    ASSERT_EQ(r.code, 7);
+    EXPECT_EQ(r.reply[0], 0x90);
+    EXPECT_NE(MyVISCA::GetValue(reinterpret_cast<const char*>(r.reply.data()), r.code, c[0], c[1]), 0xC3);
 }
 
 } // namespace

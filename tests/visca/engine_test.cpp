@@ -1,0 +1,561 @@
+// The engine's own behaviour with real datagrams and real pseudo-terminals:
+// cameras that do not hold each other up, several cameras on one serial line,
+// writes that stall, coalescing, offline cameras, cancelling, sequence numbers,
+// and ideal and realistic cameras. Also run under ThreadSanitizer.
+// Addresses: the engine receives on 127.0.70.2:52381; simulated cameras sit on
+// 127.0.70.40 to 127.0.70.49 (127.0.70.41 stays dead); cameras played by the
+// test on 127.0.70.70 and up.
+#include "EngineHarness.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+using namespace camsim_test;
+using namespace visca_test;
+
+namespace {
+
+const char* kLocal = "127.0.70.2";
+const char* kLive = "127.0.70.40";
+const char* kDead = "127.0.70.41";
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+VISCAEngine::Options SerialOnly(int replyTimeoutMs = 1000)
+{
+    VISCAEngine::Options o;
+    o.listen = false;
+    o.serialReplyTimeoutMs = replyTimeoutMs;
+    return o;
+}
+
+// The VISCA messages the engine wrote, in order, from its log (IP: without the
+// header; RESET datagrams left out).
+std::vector<std::string> SentMessages(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+        if (l.compare(0, 11, "[0] TX: 01 ") == 0)
+            out.push_back(l.substr(8 + 24));
+        else if (l.compare(0, 4, "TX: ") == 0)
+            out.push_back(l.substr(4));
+    }
+    return out;
+}
+
+std::string MessageOf(const VISCARequest& r, unsigned char address = 0x81)
+{
+    unsigned char msg[VISCA_MAX_MESSAGE];
+    const int len = BuildVISCAMessage(r.type, r.args.data(), msg);
+    msg[0] = address;
+    return FormatBytes(msg, len).ToStdString();
+}
+
+// Pan and tilt of an INQ_PT_POSITION reply.
+bool PanTiltOf(const VISCAResult& r, int& pan, int& tilt)
+{
+    return camsim_test::PanTilt(Bytes(r.reply.begin(), r.reply.end()), pan, tilt);
+}
+
+// Records the state changes the engine reports.
+class StateLog {
+public:
+    void Attach(VISCAEngine& engine)
+    {
+        engine.SetStateListener([this](const std::string& address, VISCALinkState state) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_changes.push_back({address, state});
+            m_changed.notify_all();
+        });
+    }
+    bool WaitFor(const std::string& address, VISCALinkState state, int waitMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
+            return std::find(m_changes.begin(), m_changes.end(), std::make_pair(address, state)) != m_changes.end();
+        });
+    }
+    std::vector<std::pair<std::string, VISCALinkState>> Changes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_changes;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::pair<std::string, VISCALinkState>> m_changes;
+};
+
+class Engine : public ::testing::Test {
+protected:
+    wxInitializer wx_;
+    LogCapture log_;
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(Engine, ADeadCameraDoesNotHoldUpALiveOne)
+{
+    SimProcess sim({"--ip", kLive}, 1);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine::Options o = EngineOptions(kLocal);
+    o.logTraffic = false;
+    VISCAEngine engine(o);
+    ASSERT_TRUE(engine.IsListening());
+    auto run = [&](int count) {
+        std::vector<double> ms;
+        for (int i = 0; i < count; ++i) {
+            VISCAResult r = Exchange(engine, kLive, INQ_ZOOM_POSITION);
+            EXPECT_EQ(r.code, 15);
+            ms.push_back(r.ms);
+        }
+        return ms;
+    };
+    run(5); // first contact
+    const std::vector<double> alone = run(50);
+
+    std::vector<Pending> dead;
+    for (int i = 0; i < 3; ++i)
+        dead.push_back(Submit(engine, kDead, Req(INQ_ZOOM_POSITION)));
+    const std::vector<double> together = run(50);
+    // Every live exchange ended before the dead camera's first timeout.
+    for (const Pending& p : dead)
+        EXPECT_FALSE(p.Done());
+    std::printf("live camera exchange: alone median %.3f ms, with a dead camera median %.3f ms\n", Median(alone),
+                Median(together));
+    EXPECT_EQ(dead[0].Get().outcome, VISCAOutcome::Timeout);
+}
+
+TEST_F(Engine, TwoCamerasOnOneSerialLineGetTheirOwnReplies)
+{
+    SimProcess sim({"--serial", "2"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[0]);
+    VISCAEngine engine(SerialOnly());
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+    struct Camera {
+        std::string address;
+        unsigned char from;
+        unsigned char gain[2];
+    } cameras[] = {{path + ":81", 0x90, {0x01, 0x02}}, {path + ":82", 0xA0, {0x0C, 0x03}}};
+    for (const Camera& c : cameras) {
+        ASSERT_EQ(Exchange(engine, c.address, COM_WB_MANUAL, {}, true).outcome, VISCAOutcome::Replied);
+        ASSERT_EQ(Exchange(engine, c.address, COM_WB_R_GAIN_DIRECT, {c.gain[0], c.gain[1]}, true).outcome,
+                  VISCAOutcome::Replied);
+    }
+    // Both cameras asked at once from two threads, 15 inquiries each.
+    std::vector<Pending> pending[2];
+    std::thread askers[2];
+    for (int k = 0; k < 2; ++k)
+        askers[k] = std::thread([&, k] {
+            for (int i = 0; i < 15; ++i)
+                pending[k].push_back(Submit(engine, cameras[k].address, Req(INQ_R_GAIN), true));
+        });
+    for (std::thread& t : askers)
+        t.join();
+    for (int k = 0; k < 2; ++k) {
+        for (const Pending& p : pending[k]) {
+            VISCAResult r = p.Get();
+            ASSERT_EQ(r.code, 7) << cameras[k].address;
+            EXPECT_EQ(r.reply[0], cameras[k].from);
+            char c[2];
+            EXPECT_EQ(MyVISCA::GetValue(reinterpret_cast<const char*>(r.reply.data()), 7, c[0], c[1]),
+                      cameras[k].gain[0] * 16 + cameras[k].gain[1]);
+        }
+    }
+}
+
+TEST_F(Engine, AStopSubmittedDuringALongWriteFollowsTheWholeMessage)
+{
+    PtyLine line;
+    VISCAEngine engine(SerialOnly());
+    ASSERT_TRUE(engine.OpenSerialLine(line.Path(), 9600));
+    line.Drain(50);
+    // Fill the line until it takes no more: the next write stalls.
+    const int filler = ::open(line.Path().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    const Bytes zeros(256, 0);
+    size_t filled = 0;
+    for (;;) {
+        const ssize_t n = ::write(filler, zeros.data(), zeros.size());
+        if (n <= 0)
+            break;
+        filled += static_cast<size_t>(n);
+    }
+    ::close(filler);
+    ASSERT_GT(filled, 0u);
+
+    const VISCARequest drive = Req(COM_PAN_TILT_DRIVE_UP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5});
+    const VISCARequest stop = Req(COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5});
+    const std::string camera = line.Path() + ":81";
+    // Neither call waits for the stalled line.
+    Pending driving = Submit(engine, camera, drive, true);
+    Pending stopping = Submit(engine, camera, stop, true);
+
+    // The far end reads again: the filler, then the drive whole.
+    Bytes got;
+    while (got.size() < filled + 9) {
+        Bytes more = line.Drain(2000, 50);
+        if (more.empty())
+            break;
+        got.insert(got.end(), more.begin(), more.end());
+    }
+    ASSERT_EQ(got.size(), filled + 9);
+    EXPECT_EQ(ToHex(Bytes(got.begin() + filled, got.end())), "81 01 06 01 05 05 03 01 FF");
+    line.Write(Hex("90 41 FF"));
+    // Then the stop, whole, once the drive has its acknowledge.
+    EXPECT_EQ(ToHex(line.ReadMessage()), "81 01 06 01 05 05 03 03 FF");
+    line.Write(Hex("90 41 FF"));
+    EXPECT_EQ(driving.Get().outcome, VISCAOutcome::Replied);
+    EXPECT_EQ(stopping.Get().outcome, VISCAOutcome::Replied);
+}
+
+TEST_F(Engine, NewerValuesReplaceWaitingOnesAndStopsAreNeverDropped)
+{
+    // Cameras whose replies come 150 ms late: the first request of a burst
+    // is in flight while the others wait.
+    SimProcess sim({"--ip", "127.0.70.42,fault=delay,fault-delay=150", "--serial", "1,fault=delay,fault-delay=150"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[1]);
+    VISCAEngine engine(EngineOptions(kLocal));
+    ASSERT_TRUE(engine.IsListening());
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+
+    std::vector<VISCARequest> slider, drives;
+    for (unsigned char v = 1; v <= 8; ++v)
+        slider.push_back(Req(COM_ZOOM_DIRECT, {0, v, 0, 0}));
+    for (unsigned char s = 1; s <= 5; ++s)
+        drives.push_back(Req(COM_PAN_TILT_DRIVE_UP, {0, 0, 0, 0, 0, 0, 0, 0, s, s}));
+    drives.push_back(Req(COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5}));
+    const VISCAOutcome R = VISCAOutcome::Replied, S = VISCAOutcome::Superseded;
+    struct Case {
+        const char* name;
+        bool serial;
+        const std::vector<VISCARequest>& burst;
+        std::vector<VISCAOutcome> outcomes;
+        std::vector<size_t> sent; // which requests of the burst went out, in order
+    } cases[] = {
+        {"ip slider", false, slider, {R, S, S, S, S, S, S, R}, {0, 7}},
+        {"serial slider", true, slider, {R, S, S, S, S, S, S, R}, {0, 7}},
+        // Over IP the stop follows the newest drive ...
+        {"ip drives and stop", false, drives, {R, S, S, S, R, R}, {0, 4, 5}},
+        // ... on a serial line it goes ahead and makes the waiting drive pointless.
+        {"serial drives and stop", true, drives, {R, S, S, S, S, R}, {0, 5}},
+    };
+    for (const Case& c : cases) {
+        const std::string address = c.serial ? path + ":81" : "127.0.70.42";
+        ASSERT_EQ(Exchange(engine, address, INQ_ZOOM_POSITION, {}, c.serial).outcome, R) << c.name;
+        TakeLogLines(log_, 100, 200);
+        std::vector<Pending> pending;
+        for (const VISCARequest& r : c.burst)
+            pending.push_back(Submit(engine, address, r, c.serial));
+        for (size_t i = 0; i < pending.size(); ++i)
+            EXPECT_EQ(pending[i].Get().outcome, c.outcomes[i]) << c.name << ": request " << i;
+        std::vector<std::string> expected;
+        for (size_t i : c.sent)
+            expected.push_back(MessageOf(c.burst[i]));
+        EXPECT_EQ(SentMessages(TakeLogLines(log_, 100, 400)), expected) << c.name;
+    }
+}
+
+TEST_F(Engine, CameraGoesOfflineAfterThreeSilentExchangesAndComesBack)
+{
+    VISCAEngine::Options o = EngineOptions(kLocal, 200);
+    o.serialReplyTimeoutMs = 200;
+    o.probeIntervalMs = 100;
+    VISCAEngine engine(o);
+    ASSERT_TRUE(engine.IsListening());
+    StateLog states;
+    states.Attach(engine);
+
+    // Over IP: a simulated camera that falls silent after RESET and one
+    // request, later replaced by one that answers.
+    const char* ipCamera = "127.0.70.43";
+    auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--ip", "127.0.70.43,silent-after=2"}, 1);
+    ASSERT_TRUE(sim->Ready());
+    // On a serial line: a camera played by the test.
+    PtyLine line;
+    ASSERT_TRUE(engine.OpenSerialLine(line.Path(), 9600));
+    const std::string serialCamera = line.Path() + ":81";
+    auto far = line.AnswerNext({Hex("90 50 02 FF")});
+
+    struct Case {
+        const char* name;
+        std::string address;
+        bool serial;
+    } cases[] = {{"ip", ipCamera, false}, {"serial", serialCamera, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Exchange(engine, c.address, INQ_D_ZOOM_MODE, {}, c.serial).Succeeded()) << c.name;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(engine.State(c.address, c.serial), VISCALinkState::Online) << c.name;
+            EXPECT_EQ(Exchange(engine, c.address, INQ_D_ZOOM_MODE, {}, c.serial).outcome, VISCAOutcome::Timeout)
+                << c.name;
+        }
+        EXPECT_TRUE(states.WaitFor(c.address, VISCALinkState::Offline, 1000)) << c.name;
+        EXPECT_EQ(engine.State(c.address, c.serial), VISCALinkState::Offline) << c.name;
+        log_.Take();
+        // Refused at once, without being sent.
+        VISCAResult r = Exchange(engine, c.address, COM_ZOOM_STOP, {}, c.serial);
+        EXPECT_EQ(r.code, -1) << c.name;
+        EXPECT_EQ(r.outcome, VISCAOutcome::Offline) << c.name;
+        EXPECT_EQ(LogCapture::Texts(log_.Take()),
+                  std::vector<std::string>{c.address + " is offline: COM_ZOOM_STOP not sent."})
+            << c.name;
+    }
+    far.get();
+
+    // The camera answers again: the probes find it.
+    sim = std::make_unique<SimProcess>(std::vector<std::string>{"--ip", "127.0.70.43"}, 1);
+    ASSERT_TRUE(sim->Ready());
+    line.Drain(50); // the requests nobody answered, and maybe a probe
+    auto probe = line.AnswerNext({Hex("90 50 00 01 06 10 01 23 02 FF")});
+    EXPECT_EQ(ToHex(probe.get()), "81 09 00 02 FF"); // the version inquiry
+    for (const Case& c : cases) {
+        ASSERT_TRUE(states.WaitFor(c.address, VISCALinkState::Online, 3000)) << c.name;
+        EXPECT_EQ(engine.State(c.address, c.serial), VISCALinkState::Online);
+    }
+    log_.Take();
+    VISCAResult r = Exchange(engine, ipCamera, INQ_ZOOM_POSITION);
+    EXPECT_EQ(r.code, 15);
+    // The camera may have restarted: its count starts afresh.
+    std::vector<std::string> lines = LogCapture::Texts(log_.Take());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], Logged("[0] TX: ", kResetDatagram));
+    auto answer = line.AnswerNext({Hex("90 50 02 FF")});
+    EXPECT_EQ(Exchange(engine, serialCamera, INQ_D_ZOOM_MODE, {}, true).code, 4);
+    answer.get();
+}
+
+TEST_F(Engine, UnloadingACameraCancelsItsRequestsInFlight)
+{
+    SimProcess sim({"--ip", kLive}, 1);
+    ASSERT_TRUE(sim.Ready());
+    enum Way { Forget, CancelOwner, Destroy };
+    struct Case {
+        const char* name;
+        Way way;
+        bool serial;
+    } cases[] = {{"forget ip", Forget, false},
+                 {"forget serial", Forget, true},
+                 {"cancel owner ip", CancelOwner, false},
+                 {"cancel owner serial", CancelOwner, true},
+                 {"destroy ip", Destroy, false},
+                 {"destroy serial", Destroy, true}};
+    const uintptr_t owner = 0x1234, other = 0x5678;
+    for (const Case& c : cases) {
+        VISCAEngine::Options o = EngineOptions(kLocal, 800);
+        o.serialReplyTimeoutMs = 800;
+        auto engine = std::make_unique<VISCAEngine>(o);
+        ASSERT_TRUE(engine->IsListening());
+        PtyLine line; // nobody answers
+        ASSERT_TRUE(engine->OpenSerialLine(line.Path(), 9600));
+        const std::string silent = c.serial ? line.Path() + ":81" : kDead;
+        std::vector<Pending> mine;
+        for (VISCA_COMMAND_TYPE t : {INQ_ZOOM_POSITION, COM_ZOOM_STOP, INQ_R_GAIN})
+            mine.push_back(Submit(*engine, silent, Req(t), c.serial, owner));
+        // Another panel's requests: one behind them, one to a live camera.
+        Pending behind = Submit(*engine, silent, Req(INQ_ZOOM_POSITION), c.serial, other);
+        Pending live = Submit(*engine, kLive, Req(INQ_ZOOM_POSITION), false, other);
+        EXPECT_EQ(live.Get().code, 15) << c.name;
+        switch (c.way) {
+        case Forget:
+            engine->Forget(silent, c.serial);
+            break;
+        case CancelOwner:
+            engine->CancelOwner(owner);
+            break;
+        case Destroy:
+            engine.reset();
+            break;
+        }
+        // Cancelled at once, long before the camera's reply timeout.
+        for (const Pending& p : mine) {
+            VISCAResult r = p.Get(300);
+            EXPECT_EQ(r.outcome, VISCAOutcome::Cancelled) << c.name;
+            EXPECT_EQ(r.code, -1) << c.name;
+        }
+        // Only the owner's requests are cancelled.
+        EXPECT_EQ(behind.Get().outcome, c.way == CancelOwner ? VISCAOutcome::Timeout : VISCAOutcome::Cancelled)
+            << c.name;
+        engine.reset();
+        log_.Take();
+    }
+}
+
+TEST_F(Engine, StrictCameraIsResetAtFirstContactAndNumberedFromZero)
+{
+    SimProcess sim({"--ip", "127.0.70.44,strict-seq"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(EngineOptions(kLocal));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Exchange(engine, "127.0.70.44", INQ_ZOOM_POSITION).code, 15);
+    std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 8), "[0] TX: ");
+    EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
+                                            "[0] TX: 01 10 00 05 00 00 00 00 81 09 04 47 ff ",
+                                            "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                            "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff "}));
+}
+
+TEST_F(Engine, SequenceErrorFailsAndTheNextRequestResets)
+{
+    PeerCamera camera("127.0.70.70", kLocal);
+    ASSERT_TRUE(camera.Bound());
+    VISCAEngine engine(EngineOptions(kLocal));
+    auto far = camera.AnswerNext({Hex("02 01 00 02 00 00 00 00 0F 01")});
+    VISCAResult r = Exchange(engine, "127.0.70.70", INQ_ZOOM_POSITION);
+    ASSERT_TRUE(far.get());
+    EXPECT_EQ(r.code, -1);
+    EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply);
+    EXPECT_EQ(HexOf(r.reply), "0f 01");
+    EXPECT_EQ(camera.Resets(), 1);
+
+    auto next = camera.AnswerNext({Hex("01 11 00 03 00 00 00 00 90 41 FF")});
+    r = Exchange(engine, "127.0.70.70", COM_ZOOM_STOP);
+    auto request = next.get();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(camera.Resets(), 2);
+    EXPECT_EQ(request->seq, 0u);
+    EXPECT_EQ(r.code, 11);
+    EXPECT_TRUE(r.Succeeded());
+}
+
+TEST_F(Engine, NumberResetsBeforeItWouldWrap)
+{
+    SimProcess sim({"--ip", "127.0.70.45,strict-seq"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(EngineOptions(kLocal));
+    // RESET, numbers 0 to 255, then RESET again and 0 and 1.
+    for (int i = 0; i < 258; ++i) {
+        VISCAResult r = Exchange(engine, "127.0.70.45", INQ_ZOOM_POSITION);
+        ASSERT_EQ(r.code, 15) << "exchange " << i;
+    }
+    std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 2 * 258 + 4), "[0] TX: ");
+    ASSERT_EQ(tx.size(), 260u);
+    EXPECT_EQ(tx[256], "[0] TX: 01 10 00 05 00 00 00 ff 81 09 04 47 ff ");
+    EXPECT_EQ(tx[257], Logged("[0] TX: ", kResetDatagram));
+    EXPECT_EQ(tx[258], "[0] TX: 01 10 00 05 00 00 00 00 81 09 04 47 ff ");
+    EXPECT_EQ(tx[259], "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ");
+}
+
+TEST_F(Engine, HomeAndResetGoOutInTheirVISCAFormAndAreAccepted)
+{
+    SimProcess sim({"--ip", kLive, "--serial", "1"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[1]);
+    VISCAEngine engine(EngineOptions(kLocal));
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+    struct Case {
+        VISCA_COMMAND_TYPE type;
+        const char* message;
+    } cases[] = {{COM_PAN_TILT_DRIVE_HOME, "81 01 06 04 ff "}, {COM_PAN_TILT_DRIVE_RESET, "81 01 06 05 ff "}};
+    for (bool serial : {false, true}) {
+        for (const Case& c : cases) {
+            VISCAResult r = Exchange(engine, serial ? path + ":81" : kLive, c.type, {}, serial);
+            EXPECT_TRUE(r.Succeeded()) << c.message << HexOf(r.reply);
+            EXPECT_EQ(r.replyClass, REPLY_ACK) << c.message;
+            // Up to the completion, which follows the acknowledge.
+            const auto lines = TakeLogUntil(log_, [](const std::vector<std::string>& l) {
+                return !l.empty() && l.back().find(" 51 ff") != std::string::npos;
+            });
+            EXPECT_EQ(SentMessages(lines), std::vector<std::string>{c.message});
+        }
+    }
+}
+
+TEST_F(Engine, SerialErrorReplyComesBackWithItsBytes)
+{
+    SimProcess sim({"--serial", "1"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    const std::string camera = SerialPathOf(sim.Lines()[0]) + ":81";
+    {
+        VISCAEngine engine(SerialOnly());
+        ASSERT_TRUE(engine.OpenSerialLine(SerialPathOf(sim.Lines()[0]), 9600));
+        // A message this camera does not know.
+        VISCAResult r = Exchange(engine, camera, COM_INFORMATION_DISPLAY_AUTO, {}, true);
+        EXPECT_EQ(r.code, -1);
+        EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply);
+        EXPECT_EQ(HexOf(r.reply), "90 60 02 ff");
+    }
+    // The command line tool shows the same.
+    const std::string command =
+        std::string(TAVLIN_VISCA_CLI) + " send --grace 0 " + camera + " COM_INFORMATION_DISPLAY_AUTO 2>&1";
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, out))
+        text += buf;
+    const int status = ::pclose(out);
+    EXPECT_NE(text.find("\nTX: 81 01 7e 01 18 02 ff \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nresult=-1\nreply=90 60 02 ff\nclass=error\n"), std::string::npos) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST_F(Engine, IdealAndRealisticCamerasAnswerEveryRequest)
+{
+    SimProcess sim({"--ip", "127.0.70.46", "--ip", "127.0.70.47,realistic", "--serial", "1", "--serial", "1,realistic"},
+                   4);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(EngineOptions(kLocal));
+    ASSERT_TRUE(engine.OpenSerialLine(SerialPathOf(sim.Lines()[2]), 9600));
+    ASSERT_TRUE(engine.OpenSerialLine(SerialPathOf(sim.Lines()[3]), 9600));
+    struct Case {
+        const char* name;
+        std::string address;
+        bool serial;
+    } cases[] = {{"ip ideal", "127.0.70.46", false},
+                 {"ip realistic", "127.0.70.47", false},
+                 {"serial ideal", SerialPathOf(sim.Lines()[2]) + ":81", true},
+                 {"serial realistic", SerialPathOf(sim.Lines()[3]) + ":81", true}};
+    // Pan 0100, tilt 0080 at speeds 18 and 14 (about a sixth of a second).
+    const std::vector<unsigned char> position = {0, 0, 0, 0, 0, 0, 0, 0, 0x18, 0x14, 0, 1, 0, 0, 0, 0, 8, 0};
+    for (const Case& c : cases) {
+        auto ask = [&](VISCA_COMMAND_TYPE type, std::vector<unsigned char> args = {}) {
+            VISCAResult r = Exchange(engine, c.address, type, std::move(args), c.serial);
+            EXPECT_TRUE(r.Succeeded()) << c.name << ": " << FindVISCACommand(type)->name << " " << HexOf(r.reply);
+            return r;
+        };
+        ask(COM_WB_MANUAL);
+        ask(COM_WB_R_GAIN_DIRECT, {0x0A, 0x05});
+        VISCAResult r = ask(INQ_R_GAIN);
+        char b[2];
+        EXPECT_EQ(MyVISCA::GetValue(reinterpret_cast<const char*>(r.reply.data()), static_cast<int>(r.reply.size()),
+                                    b[0], b[1]),
+                  0xA5)
+            << c.name;
+        ask(COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION, position);
+        ask(INQ_PT_POSITION);
+        ask(COM_ZOOM_DIRECT, {0, 4, 0, 0});
+        ask(INQ_ZOOM_POSITION);
+        // Once the motion has ended the camera is where it was sent.
+        int pan = 0, tilt = 0;
+        for (int i = 0; i < 60 && !(pan == 0x100 && tilt == 0x80); ++i) {
+            SleepMs(50);
+            PanTiltOf(ask(INQ_PT_POSITION), pan, tilt);
+        }
+        EXPECT_EQ(pan, 0x100) << c.name;
+        EXPECT_EQ(tilt, 0x80) << c.name;
+        // Every completion was logged, however late it came.
+        std::vector<std::string> lines = TakeLogLines(log_, 1000, 300);
+        int completions = 0;
+        for (const std::string& l : lines)
+            completions += l.find(c.serial ? "RX: 90 51 ff" : "90 51 ff") != std::string::npos ||
+                           l.find(c.serial ? "RX: 90 52 ff" : "90 52 ff") != std::string::npos;
+        EXPECT_EQ(completions, 4) << c.name;
+    }
+}
+
+} // namespace
