@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -224,7 +225,12 @@ struct VISCAEngine::Impl {
     int wake = -1;
     bool stopping = false;
     std::thread io;
-    std::vector<std::thread> resolvers;
+    // Threads looking up host names; each marks itself done when it ends.
+    struct Resolver {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Resolver> resolvers;
     uint64_t nextId = 1;
     std::map<std::string, std::shared_ptr<Link>> links;
     std::map<std::string, std::shared_ptr<Line>> lines;
@@ -312,27 +318,39 @@ struct VISCAEngine::Impl {
         link->resolve = Link::Resolving;
         std::weak_ptr<Link> weak = link;
         const std::string host = link->hostText;
-        resolvers.emplace_back([this, weak, host]() {
-            addrinfo hints{};
-            hints.ai_family = AF_INET;
-            hints.ai_socktype = SOCK_DGRAM;
-            addrinfo* res = nullptr;
-            const bool ok = getaddrinfo(host.c_str(), nullptr, &hints, &res) == 0 && res;
-            in_addr found{};
-            if (ok)
-                found = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr;
-            if (res)
-                freeaddrinfo(res);
-            std::lock_guard<std::mutex> lock(mutex);
-            if (auto l = weak.lock()) {
-                l->resolve = ok ? Link::Resolved : Link::Invalid;
-                l->host = found;
-                if (!ok)
-                    Log(wxString::Format("Invalid address: %s", wxString::FromUTF8(host.c_str())));
-                Pump(*l);
+        // Lookups that have ended are joined here, so that they never pile up.
+        for (auto it = resolvers.begin(); it != resolvers.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = resolvers.erase(it);
+            } else {
+                ++it;
             }
-            Wake();
-        });
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        resolvers.push_back({std::thread([this, weak, host, done]() {
+                                 addrinfo hints{};
+                                 hints.ai_family = AF_INET;
+                                 hints.ai_socktype = SOCK_DGRAM;
+                                 addrinfo* res = nullptr;
+                                 const bool ok = getaddrinfo(host.c_str(), nullptr, &hints, &res) == 0 && res;
+                                 in_addr found{};
+                                 if (ok)
+                                     found = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr;
+                                 if (res)
+                                     freeaddrinfo(res);
+                                 std::lock_guard<std::mutex> lock(mutex);
+                                 if (auto l = weak.lock()) {
+                                     l->resolve = ok ? Link::Resolved : Link::Invalid;
+                                     l->host = found;
+                                     if (!ok)
+                                         Log(wxString::Format("Invalid address: %s", wxString::FromUTF8(host.c_str())));
+                                     Pump(*l);
+                                 }
+                                 Wake();
+                                 done->store(true);
+                             }),
+                             done});
     }
 
     // Everything waiting for LINK, wherever it waits.
@@ -757,12 +775,11 @@ struct VISCAEngine::Impl {
         result.replyClass = ClassifyReply(msg.data(), len);
         const bool inquiry = IsVISCAInquiry(ex->request.req.type);
         if (cut) {
-            // Part of a message is no reply: nothing conclusive came, which
-            // gives 0 and never a length a caller would read a reply of.
-            result.code = 0;
-            result.outcome = VISCAOutcome::Failed;
+            // What arrived before the silence, by its length as the serial
+            // contract has it; it is no reply, so it never counts as accepted.
+            result.code = len;
+            result.outcome = VISCAOutcome::NotAReply;
             result.replyClass = REPLY_NONE;
-            result.reply.clear();
             return EndSerial(line, std::move(result));
         }
         if (len <= 3) {
@@ -1118,8 +1135,8 @@ VISCAEngine::~VISCAEngine()
         d.Wake();
     }
     d.io.join();
-    for (std::thread& t : d.resolvers)
-        t.join();
+    for (auto& r : d.resolvers)
+        r.thread.join();
     // Refusals of requests submitted while the engine stopped.
     for (auto& fn : d.deliveries)
         fn();

@@ -73,11 +73,7 @@ struct VISCAResult {
     double ms = 0;
 
     // The camera accepted the request (acknowledge, completion or data).
-    bool Succeeded() const
-    {
-        return outcome == VISCAOutcome::Replied ||
-               (outcome == VISCAOutcome::NotAReply && code == 0 && replyClass != REPLY_NONE);
-    }
+    bool Succeeded() const { return outcome == VISCAOutcome::Replied; }
 };
 
 enum class VISCALinkState { Online, Offline };

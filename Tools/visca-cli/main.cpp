@@ -20,7 +20,10 @@
 #include <cstring>
 #include <future>
 #include <iomanip>
+#include <deque>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -483,11 +486,26 @@ int Batch(const std::vector<std::string>& args)
         SetLogSink(nullptr);
         return Fail(error);
     }
+    // Each camera's lines one after the other, in their order; the cameras in
+    // parallel. (Submitted all at once, a long batch would fill a camera's
+    // queue, and the engine would drop slider values that a newer one replaces.)
+    std::map<std::string, std::deque<BatchLine>> perTarget;
+    for (const BatchLine& l : lines)
+        perTarget[l.target].push_back(l);
     std::mutex mutex;
     std::condition_variable finished;
     size_t done = 0;
     bool allSucceeded = true;
-    for (const BatchLine& l : lines) {
+    std::function<void(const std::string&)> submitNext = [&](const std::string& target) {
+        BatchLine l;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            std::deque<BatchLine>& queue = perTarget[target];
+            if (queue.empty())
+                return;
+            l = queue.front();
+            queue.pop_front();
+        }
         engine->Submit(l.target, IsSerialTarget(l.target), l.request, [&, l](const VISCAResult& r) {
             std::ostringstream out;
             out << "target=" << l.target << " name=" << l.entry->name << " result=" << r.code
@@ -496,12 +514,20 @@ int Batch(const std::vector<std::string>& args)
                 out << " reply=" << FormatHex(r.reply.data(), static_cast<int>(r.reply.size()));
             out << " ms=" << std::fixed << std::setprecision(1) << r.ms;
             PrintLine(wxString::FromUTF8(out.str().c_str()));
-            std::lock_guard<std::mutex> lock(mutex);
-            allSucceeded = allSucceeded && r.Succeeded();
-            done++;
-            finished.notify_all();
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                allSucceeded = allSucceeded && r.Succeeded();
+                done++;
+                finished.notify_all();
+            }
+            submitNext(l.target);
         });
-    }
+    };
+    std::vector<std::string> starts;
+    for (auto& entry : perTarget)
+        starts.push_back(entry.first);
+    for (const std::string& target : starts)
+        submitNext(target);
     {
         std::unique_lock<std::mutex> lock(mutex);
         finished.wait(lock, [&] { return done == lines.size(); });

@@ -54,8 +54,9 @@ TEST(VISCAPolicy, NetworkAddressIsTheHostBeforeTheColon)
     for (const Case& c : cases) {
         const VISCATarget t = ParseVISCATarget(c.address, false);
         EXPECT_EQ(t.valid, c.valid) << c.address;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(t.host, c.host) << c.address;
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 #include "MyListCtrl.h"
 #include "MySimpleWindow.h"
 #include "MyVISCA.h"
-#include "VISCAExchange.h"
+#include "MyVISCA.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -125,7 +125,7 @@ void RecordingSender::Send(const MyCameraSource& source, VISCA_COMMAND_TYPE comm
             m_serial->Write(bytes);
         return;
     }
-    m_peer->Visca(VISCAHostOf(source.m_strIPAddress).utf8_string().c_str(), bytes);
+    m_peer->Visca(source.m_strIPAddress.BeforeFirst(':').utf8_string().c_str(), bytes);
     m_peer->ReceiveAll(300, 30); // acknowledge and completion
 }
 

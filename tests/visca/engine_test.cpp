@@ -74,7 +74,7 @@ class StateLog {
 public:
     void Attach(VISCAEngine& engine)
     {
-        engine.SetStateListener([this](const std::string& address, VISCALinkState state) {
+        engine.SetStateListener([this](const std::string& address, bool, VISCALinkState state) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_changes.push_back({address, state});
             m_changed.notify_all();
@@ -502,6 +502,46 @@ TEST_F(Engine, SerialErrorReplyComesBackWithItsBytes)
     EXPECT_NE(text.find("\nTX: 81 01 7e 01 18 02 ff \n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nresult=-1\nreply=90 60 02 ff\nclass=error\n"), std::string::npos) << text;
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST_F(Engine, BatchRunsEveryLineOfEachCameraInOrder)
+{
+    // More lines for one camera than its queue holds, slider values among
+    // them: a script's lines are all sent, one camera's in their order.
+    SimProcess sim({"--ip", "127.0.70.48", "--ip", "127.0.70.49"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    char path[] = "/tmp/tavlin-batch-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string script;
+    for (int i = 0; i < 40; i++)
+        script += "127.0.70.48 COM_WB_R_GAIN_DIRECT " + std::to_string(i / 16) + " " + std::to_string(i % 16) + "\n";
+    script += "127.0.70.49 INQ_CAM_VERSION\n127.0.70.48 INQ_R_GAIN\n";
+    ASSERT_EQ(::write(fd, script.data(), script.size()), (ssize_t)script.size());
+    ::close(fd);
+    const std::string command =
+        std::string(TAVLIN_VISCA_CLI) + " batch --bind " + kLocal + " < " + path + " 2>&1 | grep '^target='";
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> results;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, out))
+        results.push_back(buf);
+    ::pclose(out);
+    ::unlink(path);
+    ASSERT_EQ(results.size(), 42u);
+    int gains = 0;
+    for (const std::string& line : results) {
+        EXPECT_NE(line.find(" result="), std::string::npos);
+        EXPECT_EQ(line.find(" result=-"), std::string::npos) << line;
+        gains += line.find("COM_WB_R_GAIN_DIRECT") != std::string::npos;
+    }
+    EXPECT_EQ(gains, 40);
+    // The inquiry after the forty values reads the last one: 39 = 0x27.
+    const std::string& last48 = *std::find_if(results.rbegin(), results.rend(), [](const std::string& l) {
+        return l.find("127.0.70.48 name=INQ_R_GAIN") != std::string::npos;
+    });
+    EXPECT_NE(last48.find("reply=90 50 00 00 02 07 ff"), std::string::npos) << last48;
 }
 
 TEST_F(Engine, IdealAndRealisticCamerasAnswerEveryRequest)

@@ -160,7 +160,9 @@ TEST_F(SerialExchange, GarbageOnTheLineIsLoggedAndNeverOverrunsTheBuffer)
 TEST_F(SerialExchange, MessageCutOffInTheMiddleIsNoReply)
 {
     VISCAResult r = Answered(INQ_D_ZOOM_MODE, {Hex("90 50 01")});
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 3) << "its length, as the serial contract gives it";
+    EXPECT_EQ(r.outcome, VISCAOutcome::NotAReply);
+    EXPECT_EQ(HexOf(r.reply), "90 50 01");
     EXPECT_FALSE(r.Succeeded());
     EXPECT_EQ(LogCapture::Texts(log_.Take()).back(), "RX: 90 50 01 (cut off)");
 }
