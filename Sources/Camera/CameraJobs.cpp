@@ -37,9 +37,11 @@ struct IdentifyJob : std::enable_shared_from_this<IdentifyJob> {
             outcome.identified = IdentifyCamera(r.reply.data(), static_cast<int>(r.reply.size()), outcome.info);
             return done(outcome);
         }
-        // Nothing more to try for: an invalid address, a forgotten camera.
+        // Nothing more to try for: an invalid address, a forgotten camera, or
+        // one the engine found silent (it tells when the camera answers again).
         const bool hopeless = r.code == -2 || r.outcome == VISCAOutcome::Cancelled ||
-                              r.outcome == VISCAOutcome::BadAddress || r.outcome == VISCAOutcome::NoTransport;
+                              r.outcome == VISCAOutcome::BadAddress || r.outcome == VISCAOutcome::NoTransport ||
+                              r.outcome == VISCAOutcome::Offline;
         if (hopeless || outcome.attempts >= IDENTIFY_ATTEMPTS)
             return done(outcome);
         auto self = shared_from_this();

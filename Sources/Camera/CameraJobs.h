@@ -26,8 +26,9 @@ struct IdentifyOutcome {
 };
 
 // Identifies the camera of ADDRESS: INQ_CAM_VERSION up to IDENTIFY_ATTEMPTS
-// times, IDENTIFY_PAUSE_MS apart, ending at the first reply or at an invalid
-// address. INFO is the record to fill (model, lens, ROM version, capabilities).
+// times, IDENTIFY_PAUSE_MS apart, ending at the first reply, at an invalid
+// address, or when the engine has found the camera silent (offline). INFO is the record to fill (model, lens, ROM
+// version, capabilities).
 void StartIdentify(VISCAEngine& engine, const std::string& address, bool serial, const MyCameraInfo& info,
                    std::function<void(const IdentifyOutcome&)> done, uintptr_t owner = 0);
 

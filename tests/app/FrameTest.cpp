@@ -484,13 +484,19 @@ TEST_F(MainFrame, CameraListShowsWhetherACameraAnswers)
     MyListCtrl* list = Frame()->GetCameraList();
     MyListCtrl* info = Frame()->GetSourceInfoList();
     list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    auto infoState = [&] { return info->GetItemText(info->GetItemCount() - 1, 1).utf8_string(); };
+    auto infoState = [&] {
+        for (long row = 0; row < info->GetItemCount(); row++) {
+            if (info->GetItemText(row, 0) == "VISCA")
+                return info->GetItemText(row, 1).utf8_string();
+        }
+        return std::string("(no VISCA row)");
+    };
     EXPECT_EQ(infoState(), "online");
 
     // Three exchanges without a reply take the camera offline.
     for (int i = 0; i < 3; i++)
         engine->Submit("127.0.61.20:5961", false, VISCARequest{INQ_CAM_VERSION, {}}, [](const VISCAResult&) {});
-    ASSERT_TRUE(RunLoopUntil([&] { return infoState() == "offline"; }, 8000));
+    ASSERT_TRUE(RunLoopUntil([&] { return infoState() == "offline"; }, 8000)) << infoState();
     EXPECT_EQ(list->GetItemTextColour(1), wxColour(255, 69, 0));
     EXPECT_NE(list->GetItemTextColour(0), wxColour(255, 69, 0)) << "the other camera is not marked";
     EXPECT_TRUE(Frame()->GetLogCtrl()->GetValue().Contains("127.0.61.20:5961 does not answer: offline."));

@@ -226,7 +226,7 @@ TEST_F(Discovery, RefreshEmptiesBothListsAndDiscoveryFillsThemAgain)
     StartWithRuntime();
     ASSERT_TRUE(WaitListed(cameras)) << Log();
     List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetSourceInfoList()->GetItemCount() == 7; }, 2000));
+    ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetSourceInfoList()->GetItemCount() == 8; }, 2000));
 
     Click(Frame()->GetToolbar()->m_pRefresh);
     EXPECT_EQ(List()->GetItemCount(), 0);

@@ -70,10 +70,10 @@ TEST(CameraJobs, IdentifiesTheModelWhileADeadCameraIsTriedInParallel)
     EXPECT_EQ(live.info.m_strROMVersion, "0456");
     EXPECT_FALSE(live.info.m_bExtColor);
 
-    // Every attempt is made; once the camera is offline they fail at once.
+    // Tried until the engine finds the camera silent (three exchanges).
     const IdentifyOutcome gone = dead.get_future().get();
     EXPECT_FALSE(gone.answered);
-    EXPECT_EQ(gone.attempts, IDENTIFY_ATTEMPTS);
+    EXPECT_EQ(gone.attempts, 4) << "three silent ones, and the one refused as offline";
     EXPECT_EQ(engine.State("127.0.72.99:5961", false), VISCALinkState::Offline);
 }
 
