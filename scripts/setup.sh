@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config clang libclang-rt-14-dev clang-format
-          libwxgtk3.2-dev libgtest-dev googletest libbenchmark-dev
+          libwxgtk3.2-dev libserialport-dev libgtest-dev googletest libbenchmark-dev
           xvfb xauth iproute2 procps)
 
 missing=()
