@@ -35,6 +35,7 @@ public:
     ~SerialDialogAnswer() override { Unregister(); }
 
     int m_shown = 0;
+    bool m_widestItemFits = true;
     wxString m_title, m_name, m_baudShown, m_countShown;
     wxArrayString m_items, m_paths, m_rates;
 
@@ -48,6 +49,9 @@ protected:
         m_title = d->GetTitle();
         m_name = d->GetName();
         m_items = d->GetPortChoice()->GetStrings();
+        for (const wxString& item : m_items)
+            m_widestItemFits =
+                m_widestItemFits && d->GetPortChoice()->GetMinSize().x >= d->GetPortChoice()->GetTextExtent(item).x;
         for (unsigned i = 0; i < d->GetPortChoice()->GetCount(); i++)
             m_paths.Add(d->GetDevicePath(i));
         m_rates = d->GetBaudChoice()->GetStrings();
@@ -147,6 +151,7 @@ TEST_F(SerialWindow, DialogOffersTheNamedPseudoTerminalAndAddsOneCameraPerNumber
     ASSERT_FALSE(answer.m_items.empty());
     EXPECT_EQ(answer.m_items[0], pty) << "a pseudo-terminal is shown by its path alone";
     EXPECT_EQ(answer.m_paths[0], pty);
+    EXPECT_TRUE(answer.m_widestItemFits) << "every device's path and description can be read in full";
     ASSERT_EQ(answer.m_rates.size(), 2u);
     EXPECT_EQ(answer.m_rates[0], "9600");
     EXPECT_EQ(answer.m_rates[1], "38400");

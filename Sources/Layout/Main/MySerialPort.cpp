@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 MySerialPort::MySerialPort(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                            const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style, "MyCommDlg")
@@ -16,9 +18,13 @@ MySerialPort::MySerialPort(wxWindow* parent, wxWindowID id, const wxString& titl
     SetForegroundColour(*wxWHITE);
     SetFont(font);
 
+    // White text on every control; the entry fields are dark too, so that the
+    // text stays readable on them.
     auto themed = [&](wxWindow* w) {
         w->SetFont(font);
         w->SetForegroundColour(*wxWHITE);
+        if (!wxDynamicCast(w, wxStaticText))
+            w->SetBackgroundColour(wxColour(64, 64, 64));
         return w;
     };
     const wxSize labelSize = wxDLG_UNIT(this, wxSize(60, -1));
@@ -32,9 +38,8 @@ MySerialPort::MySerialPort(wxWindow* parent, wxWindowID id, const wxString& titl
         top->Add(line, 0, wxALL, 5);
     };
 
-    // The device choice is as wide as its longest entry (path and description), at least 40 dialog units.
-    m_pPort = new wxChoice(this, wxID_ANY);
-    m_pPort->SetMinSize(controlSize);
+    // The device choice grows to its longest entry (path and description).
+    m_pPort = new wxChoice(this, wxID_ANY, wxDefaultPosition, controlSize);
     row(_("Port"), m_pPort);
 
     const wxString rates[] = {"9600", "38400"};
@@ -80,6 +85,8 @@ void MySerialPort::SetSerialName(wxArrayString& names, const wxArrayString& desc
     if (m_pPort->GetSelection() == wxNOT_FOUND && !m_paths.empty())
         m_pPort->SetSelection(0);
     m_pPort->InvalidateBestSize();
+    const int width = std::max(wxDLG_UNIT(this, wxSize(40, -1)).x, m_pPort->GetBestSize().x);
+    m_pPort->SetMinSize(wxSize(width, -1));
     GetSizer()->Fit(this);
     CentreOnParent();
 }
