@@ -6,7 +6,8 @@
 # Starts Xvfb on a free display, runs scripts/run-demo.sh there (simulated
 # cameras and the stand-in runtime unless a runtime is installed), waits
 # SECONDS (default 4), writes the screen to OUTPUT.png (default
-# build/screenshot.png) and stops everything again. Needs Xvfb and
+# build/screenshot.png) and stops everything again. TAVLIN_SCREEN=WxH sets
+# the size of the virtual screen (default 1600x1000). Needs Xvfb and
 # ImageMagick's import; installs ImageMagick when missing and run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,7 @@ for n in $(seq 70 99); do
 done
 [ -n "$display" ] || { echo "screenshot: no free X display number" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${TAVLIN_SCREEN:-1600x1000}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 demo=
 cleanup() {

@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config clang libclang-rt-14-dev clang-format
-          libwxgtk3.2-dev libyuv-dev libcairo2-dev libglib2.0-dev libgtest-dev googletest libbenchmark-dev
-          fonts-liberation2 fonts-liberation  # the Arial faces; Sans Narrow is only in the older one
+          libwxgtk3.2-dev libyuv-dev libcairo2-dev libglib2.0-dev libserialport-dev libgtest-dev googletest
+          libbenchmark-dev fonts-liberation2 fonts-liberation  # the Arial faces; Sans Narrow is only in the older one
           xvfb xauth iproute2 procps)
 
 missing=()

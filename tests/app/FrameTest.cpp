@@ -331,7 +331,7 @@ TEST_F(MainFrame, SwitchesBetweenSimpleFullAndAdvancedModes)
 
     Click(Tools()->m_pAdvanced);
     EXPECT_EQ(Frame()->GetViewMode(), 2);
-    EXPECT_EQ(Frame()->GetTitle(), "Dovrin - Advanced mode");
+    EXPECT_EQ(Frame()->GetTitle(), "TAVLIN Manager - Advanced mode");
     EXPECT_FALSE(Frame()->GetMainSplitter()->IsShown());
     EXPECT_TRUE(Frame()->GetAdvancedWindow()->IsShown());
     EXPECT_TRUE(Tools()->m_pSimple->IsEnabled());
@@ -346,7 +346,7 @@ TEST_F(MainFrame, SwitchesBetweenSimpleFullAndAdvancedModes)
 
     Click(Tools()->m_pSimple);
     EXPECT_EQ(Frame()->GetViewMode(), 0);
-    EXPECT_EQ(Frame()->GetTitle(), "Dovrin");
+    EXPECT_EQ(Frame()->GetTitle(), "TAVLIN Manager");
     EXPECT_TRUE(Frame()->GetMainSplitter()->IsShown());
     EXPECT_FALSE(Frame()->GetAdvancedWindow()->IsShown());
     EXPECT_FALSE(Tools()->m_pSimple->IsEnabled());

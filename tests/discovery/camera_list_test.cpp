@@ -12,6 +12,9 @@
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +146,12 @@ TEST_F(CameraList, MenuChoices)
         const char* eventText;
     };
     const char* serial = "/dev/pts/90:1";
+    // A checked serial camera holds its line open: the loaded cases need a device that opens.
+    int master = -1, slave = -1;
+    char device[128];
+    ASSERT_EQ(openpty(&master, &slave, device, nullptr, nullptr), 0);
+    const std::string loadedSerial = std::string(device) + ":1";
+    const char* loaded = loadedSerial.c_str();
     const int S = CONNECTION_SERIAL, N = CONNECTION_IP;
     const int OK = wxID_OK, CANCEL = wxID_CANCEL;
     const std::vector<Case> cases = {
@@ -155,12 +164,12 @@ TEST_F(CameraList, MenuChoices)
         {"address starting with a colon", ":/dev/pts/90", S, "1", false, 3, OK, "", "", "30", ":30", 1, "30"},
         {"code of another row", serial, S, "20", false, 21, OK, "Same number exists.", "Error", "20", serial, 0, ""},
         {"the row's own code", serial, S, "25", false, 25, OK, "Same number exists.", "Error", "25", serial, 0, ""},
-        {"class of a loaded camera", serial, S, "20", true, 2, OK, "The camera should not be selected.", "Notice", "20",
-         serial, 0, ""},
-        {"ID of a loaded camera", serial, S, "20", true, 23, OK, "The camera should not be selected.", "Notice", "20",
-         serial, 0, ""},
-        {"deleting a loaded camera", serial, S, "20", true, 100, OK, "The camera should not be selected.", "Notice",
-         "20", serial, 0, ""},
+        {"class of a loaded camera", loaded, S, "20", true, 2, OK, "The camera should not be selected.", "Notice", "20",
+         loaded, 0, ""},
+        {"ID of a loaded camera", loaded, S, "20", true, 23, OK, "The camera should not be selected.", "Notice", "20",
+         loaded, 0, ""},
+        {"deleting a loaded camera", loaded, S, "20", true, 100, OK, "The camera should not be selected.", "Notice",
+         "20", loaded, 0, ""},
         {"delete cancelled", serial, S, "2B", false, 100, CANCEL, "Delete the camera?", "Delete", "2B", serial, 0, ""},
         {"delete", serial, S, "2B", false, 100, OK, "Delete the camera?", "Delete", nullptr, nullptr, 2, "B"},
         {"delete without a two-digit code", "127.0.80.41:5961", N, "1", false, 100, OK, "Delete the camera?", "Delete",
@@ -219,6 +228,8 @@ TEST_F(CameraList, MenuChoices)
         // The frame's table follows the row's address.
         EXPECT_EQ(Frame()->GetCameraSources()[1].m_strIPAddress.utf8_string(), c.addressAfter);
     }
+    ::close(master);
+    ::close(slave);
 }
 
 TEST_F(CameraList, MenuWithoutASelectedRowDoesNothing)

@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "LogRouting.h"
 #include "MyEvents.h"
+#include "MyIcons.h"
 #include "MyAdvancedWindow.h"
 #include "MyListCtrl.h"
 #include "MyTitlebar.h"
@@ -75,6 +76,8 @@ wxEND_EVENT_TABLE()
 void MyLayout2::Init()
 {
     SetBackgroundColour(wxColour(128, 128, 128));
+    SetIcons(MyIcons::LogoIcons());
+    m_serialWatch.Bind(wxEVT_TIMER, &MyLayout2::OnSerialWatch, this);
 
     m_pMainSizer = new wxBoxSizer(wxVERTICAL);
 
@@ -165,10 +168,11 @@ void MyLayout2::Init()
 
     SetSizer(m_pMainSizer);
 
-    int display = wxDisplay::GetFromWindow(this);
-    m_rectRestore = wxDisplay(display == wxNOT_FOUND ? 0u : (unsigned)display).GetClientArea();
+    m_rectRestore = DisplayClientArea();
     m_bMaximized = true;
     Maximize(true);
+    SetSize(m_rectRestore); // also where no window manager maximises
+    m_pTitlebar->SetFrameMaximized(true);
     SetMinSize(wxSize(1024, 768));
     Layout();
     Refresh();
@@ -196,8 +200,7 @@ MyLayout2::~MyLayout2()
     m_pAdvancedWindow->Destroy();
     m_pAdvancedWindow = nullptr;
 
-    if (m_nSerialFd > 0)
-        CloseSerialPort();
+    CloseSerialPorts();
 }
 
 // ---------------------------------------------------------------------------
@@ -346,8 +349,7 @@ void MyLayout2::OnRefresh(wxCommandEvent& event)
     }
     m_pSimpleWindow->Stop();
     ResetSourceInfo();
-    if (m_nSerialFd > 0)
-        CloseSerialPort();
+    CloseSerialPorts();
     m_pApp->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_RESTART));
     m_pSourceInfoList->DeleteAllItems();
 }
@@ -394,7 +396,7 @@ void MyLayout2::OnAdvancedMode(wxCommandEvent& event)
     m_pAdvancedWindow->SetSize(m_pMainSplitter->GetRect());
     m_pAdvancedWindow->On(count, m_pSimpleWindow->GetImagePanels(), m_pSimpleWindow->GetProperties());
     m_nViewMode = VIEW_ADVANCED;
-    SetTitle(_("Dovrin - Advanced mode"));
+    SetTitle(_("TAVLIN Manager - Advanced mode"));
     m_pToolbar->m_pSimple->Enable(true);
     m_pToolbar->m_pAdvanced->Enable(false);
     m_pToolbar->m_pFull->Enable(false);
@@ -411,7 +413,7 @@ void MyLayout2::OnSimpleMode(wxCommandEvent& event)
         return;
     m_pAdvancedWindow->Off();
     m_nViewMode = VIEW_SIMPLE;
-    SetTitle(_("Dovrin"));
+    SetTitle(_("TAVLIN Manager"));
     m_pMainSplitter->Show();
     m_pToolbar->m_pSimple->Enable(false);
     m_pToolbar->m_pAdvanced->Enable(true);
@@ -438,6 +440,12 @@ void MyLayout2::OnClickedMinimize(wxCommandEvent& event)
     Iconize(true);
 }
 
+wxRect MyLayout2::DisplayClientArea() const
+{
+    const int display = wxDisplay::GetFromWindow(this);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : (unsigned)display).GetClientArea();
+}
+
 void MyLayout2::OnClickedMaximize(wxCommandEvent& event)
 {
     if (m_bMaximized) {
@@ -447,9 +455,13 @@ void MyLayout2::OnClickedMaximize(wxCommandEvent& event)
     } else {
         m_rectRestore = wxRect(GetPosition(), GetClientSize());
         Maximize(true);
+        // A frame without the system's title bar fills the display itself
+        // where no window manager does it.
+        SetSize(DisplayClientArea());
         m_bMaximized = true;
     }
     m_pTitlebar->SetFramePosition(GetPosition());
+    m_pTitlebar->SetFrameMaximized(m_bMaximized);
     Refresh();
     Update();
 }
@@ -477,15 +489,6 @@ void MyLayout2::OnClose(wxCloseEvent& event)
 {
     CloseSequence();
     Destroy();
-}
-
-int MyLayout2::CloseSerialPort()
-{
-    if (m_nSerialFd > 0)
-        close(m_nSerialFd);
-    m_nSerialFd = 0;
-    m_nSerialOpenCount = 0;
-    return 0;
 }
 
 // ---------------------------------------------------------------------------

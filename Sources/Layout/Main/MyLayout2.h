@@ -5,6 +5,7 @@
 
 #include "CameraTable.h"
 #include "NDIRuntime.h"
+#include "SerialLineUsers.h"
 
 #include <wx/ffile.h>
 #include <wx/frame.h>
@@ -13,6 +14,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <functional>
@@ -73,10 +75,21 @@ public:
     // tests replace it. False when no browser could be started.
     void SetBrowserLauncher(std::function<bool(const wxString& url)> open) { m_openBrowser = std::move(open); }
 
-    int OpenSerialPort(wxString path);
-    int CloseSerialPort();
+    // Serial lines (MyLayout2Serial.cpp). OpenSerialPort: one more camera uses
+    // the line of DEVICE (the device chosen last in the dialog when empty),
+    // which opens unless it is open; 1 when the line is usable, 0 (with a
+    // message to the operator) when it cannot be opened. CloseSerialPort: one
+    // camera less; the last one closes the line. Returns the cameras left.
+    int OpenSerialPort(const wxString& device = wxString());
+    int CloseSerialPort(const wxString& device = wxString());
+    SerialLineUsers& GetSerialLines() { return m_serialLines; }
+    // The device and baud rate chosen last in the serial dialog.
+    const wxString& GetSerialPath() const { return m_strSerialPath; }
+    int GetSerialBaud() const { return m_nSerialBaud; }
 
     int GetViewMode() const { return m_nViewMode; }
+    // Whether the frame counts as maximised (the title bar's maximise button and double-click toggle it).
+    bool IsFrameMaximized() const { return m_bMaximized; }
     bool IsHighQuality() const { return m_bHighQuality; }
     bool IsLogShown() const { return m_bShowLog; }
     bool IsCameraInfoShown() const { return m_bShowCameraInfo; }
@@ -142,8 +155,20 @@ private:
     // Leaves the advanced or full view and stops all video.
     void CloseSequence();
     void PaintSash(wxSplitterWindow* splitter);
+    // The work area of the display the frame is on.
+    wxRect DisplayClientArea() const;
     // Colours row ROW of the camera list by its camera's VISCA state.
     void ShowCameraState(int row);
+    // A checked serial camera takes its share of its line (false: the line
+    // cannot be opened); an unchecked one lets it go. Other cameras: nothing.
+    bool LoadSerialLine(MyCameraSource& camera);
+    void UnloadSerialLine(MyCameraSource& camera);
+    // Closes every serial line, whatever its users (Refresh, closing).
+    void CloseSerialPorts();
+    // Shows the cameras of DEVICE as answering or not.
+    void ShowSerialLineState(const wxString& device, bool online);
+    // Looks for lines whose device failed while in use.
+    void OnSerialWatch(wxTimerEvent& event);
 
     wxEvtHandler* m_pApp;
     int m_nViewMode = VIEW_SIMPLE;
@@ -180,8 +205,11 @@ private:
     bool m_bMaximized = false;
     wxRect m_rectRestore;
 
-    int m_nSerialFd = 0;
-    int m_nSerialOpenCount = 0;
+    // The serial dialog's last choice, and the lines the checked serial cameras hold.
+    wxString m_strSerialPath;
+    int m_nSerialBaud = SerialLineUsers::DEFAULT_BAUD;
+    SerialLineUsers m_serialLines;
+    wxTimer m_serialWatch;
 
     // Set while a refused check mark is taken back.
     bool m_bUncheckingRefused = false;

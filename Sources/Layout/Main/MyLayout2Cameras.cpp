@@ -109,9 +109,11 @@ void MyLayout2::OnCheckedCameras(wxListEvent& event)
         return;
     MyCameraSource& entry = *camera;
     entry.m_bHighBandwidth = m_bHighQuality;
-    // A serial camera shares the frame's descriptor of its line (0 while the line is not open).
-    entry.m_nSerialFd = entry.m_nConnectionType == CONNECTION_SERIAL ? m_nSerialFd : 0;
-    if (!m_pSimpleWindow->AddCameraSource(&entry)) {
+    // A serial camera opens its line or shares it; a line that cannot be opened refuses the camera.
+    const bool lineReady = LoadSerialLine(entry);
+    if (!lineReady || !m_pSimpleWindow->AddCameraSource(&entry)) {
+        if (lineReady)
+            UnloadSerialLine(entry);
         // Refused: take the mark back without treating it as an unload.
         m_bUncheckingRefused = true;
         m_pCameraList->CheckItem(row, false);
@@ -142,8 +144,7 @@ void MyLayout2::OnUnCheckedCameras(wxListEvent& event)
         m_pToolbar->m_pSimple->Enable(false);
         m_pToolbar->m_pFull->Enable(false);
     }
-    if (entry.m_nConnectionType == CONNECTION_SERIAL)
-        CloseSerialPort();
+    UnloadSerialLine(entry);
     Update();
     event.Skip();
 }
@@ -197,5 +198,6 @@ void MyLayout2::SetCameraState(const wxString& address, bool serial, bool online
 void MyLayout2::SetVISCAEngine(VISCAEngine* engine)
 {
     m_pEngine = engine;
+    m_serialLines.SetEngine(engine);
     m_pSimpleWindow->SetVISCAEngine(engine);
 }

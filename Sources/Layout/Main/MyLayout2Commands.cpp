@@ -1,5 +1,6 @@
-// Toolbar commands of the main frame that need little state: the serial
-// connection, the info dialog, the camera's web page and its on-screen menu.
+// Toolbar commands of the main frame that need little state: the info
+// dialog, the camera's web page and its on-screen menu. The serial connection
+// is in MyLayout2Serial.cpp.
 #include "MyInfoDialog.h"
 #include "MyLayout2.h"
 #include "MyProperties.h"
@@ -8,10 +9,6 @@
 
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
-
-// --- Serial connection ------------------------------------------------------
-
-void MyLayout2::OnSerialPort(wxCommandEvent& event) {}
 
 // --- Info dialog, web page, on-screen menu ----------------------------------
 

@@ -1,5 +1,6 @@
-// The row of command buttons under the title bar. The frame binds the buttons
-// to its handlers and enables and disables them as the view mode changes.
+// The row of command buttons under the title bar, each an image with its
+// label. The frame binds the buttons to its handlers and enables and disables
+// them as the view mode changes; a disabled button looks so, image and label.
 #pragma once
 
 #include <wx/panel.h>
@@ -10,6 +11,9 @@ class wxToggleButton;
 class MyToolbar : public wxPanel {
 public:
     MyToolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    virtual void OnPaint(wxPaintEvent& event);
+    virtual void OnSize(wxSizeEvent& event);
 
     wxButton* m_pRefresh = nullptr;
     wxButton* m_pSerialPort = nullptr;
