@@ -405,12 +405,15 @@ TEST_F(Chrome, EachToolbarButtonStartsItsCommand)
         EXPECT_TRUE(Press(c.which)) << c.button << " has a handler";
         EXPECT_TRUE(RunLoopUntil(c.happened, 2000)) << c.button;
     }
-    // The on-screen menu belongs to the control panel; its button reaches the frame's handler.
+    // The on-screen menu needs a camera the control panel has read; this one
+    // does not answer, so the command says so.
     CheckCamera("127.0.64.13:5961");
     Frame()->SetSelectedSource(&Frame()->GetCameraSources()[0]);
     EXPECT_TRUE(Press(t->m_pOSD));
     dialogs.Unregister();
-    EXPECT_TRUE(boxes.m_shown.empty());
+    ASSERT_EQ(boxes.m_shown.size(), 1u);
+    EXPECT_EQ(boxes.m_shown[0].first, "Select a camera.");
+    EXPECT_EQ(boxes.m_shown[0].second, "Notice");
     close(master);
     close(slave);
 }

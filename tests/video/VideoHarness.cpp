@@ -40,61 +40,6 @@ void VideoCameras::Stop()
 
 // ---------------------------------------------------------------------------
 
-SerialCamera::SerialCamera()
-{
-    m_process = std::make_unique<SimProcess>(std::vector<std::string>{"--serial", "1"}, 1);
-    if (!m_process->Ready())
-        return;
-    const std::string& line = m_process->Lines()[0]; // camera serial=/dev/pts/N address=81
-    const size_t at = line.find("serial="), end = line.find(' ', at);
-    if (at == std::string::npos)
-        return;
-    m_device = line.substr(at + 7, end - at - 7);
-    m_fd = open(m_device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_fd >= 0) {
-        termios t{};
-        tcgetattr(m_fd, &t);
-        cfmakeraw(&t);
-        tcsetattr(m_fd, TCSANOW, &t);
-    }
-}
-
-SerialCamera::~SerialCamera()
-{
-    if (m_fd >= 0)
-        close(m_fd);
-}
-
-void SerialCamera::Write(const Bytes& message)
-{
-    (void)!write(m_fd, message.data(), message.size());
-}
-
-Bytes SerialCamera::Ask(const Bytes& message)
-{
-    tcflush(m_fd, TCIFLUSH);
-    Write(message);
-    Bytes current;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{m_fd, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0)
-            continue;
-        uint8_t c;
-        if (read(m_fd, &c, 1) != 1)
-            continue;
-        current.push_back(c);
-        if (c == 0xFF) {
-            if (current.size() > 3)
-                return current;
-            current.clear();
-        }
-    }
-    return {};
-}
-
-// ---------------------------------------------------------------------------
-
 RecordingSender::RecordingSender() : m_peer(std::make_unique<UdpPeer>("127.0.90.1")) {}
 
 RecordingSender::~RecordingSender() = default;
@@ -120,11 +65,8 @@ void RecordingSender::Send(const MyCameraSource& source, VISCA_COMMAND_TYPE comm
     if (!message)
         return;
     const Bytes bytes(message, message + length);
-    if (source.m_nConnectionType == CONNECTION_SERIAL) {
-        if (m_serial)
-            m_serial->Write(bytes);
-        return;
-    }
+    if (source.m_nConnectionType == CONNECTION_SERIAL)
+        return; // serial cameras are steered through the station's engine
     m_peer->Visca(source.m_strIPAddress.BeforeFirst(':').utf8_string().c_str(), bytes);
     m_peer->ReceiveAll(300, 30); // acknowledge and completion
 }

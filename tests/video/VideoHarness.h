@@ -29,30 +29,11 @@ private:
     std::unique_ptr<camsim_test::SimProcess> m_process;
 };
 
-// One simulated camera on a serial line (no video).
-class SerialCamera {
-public:
-    SerialCamera();
-    ~SerialCamera();
-    bool Ready() const { return m_fd >= 0; }
-    // "DEVICE:81", as the camera list names it.
-    std::string Address() const { return m_device + ":81"; }
-    // Writes a VISCA message and returns the first reply that is not an acknowledge or completion.
-    camsim_test::Bytes Ask(const camsim_test::Bytes& message);
-    void Write(const camsim_test::Bytes& message);
-
-private:
-    std::unique_ptr<camsim_test::SimProcess> m_process;
-    std::string m_device;
-    int m_fd = -1;
-};
-
 // What the tiles asked to send as VISCA, and the sending itself.
 class RecordingSender {
 public:
     RecordingSender();
     ~RecordingSender();
-    void SetSerial(SerialCamera* serial) { m_serial = serial; }
     VISCASender Sender();
     std::vector<std::string> Sent(); // catalogue names, in order
     void Clear();
@@ -65,7 +46,6 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_sent;
     std::unique_ptr<camsim_test::UdpPeer> m_peer;
-    SerialCamera* m_serial = nullptr;
 };
 
 struct SentFrame;

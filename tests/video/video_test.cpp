@@ -9,8 +9,11 @@
 #include "MyListCtrl.h"
 #include "MySimpleWindow.h"
 #include "MySnapImagePanel.h"
+#include "VISCAEngine.h"
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 using namespace camsim_test;
 using Clock = std::chrono::steady_clock;
@@ -363,13 +366,18 @@ TEST_F(VideoTest, DraggingThePadSteersAnNdiCameraThroughItsReceiver)
 
 TEST_F(VideoTest, DraggingThePadSteersASerialCameraWithVisca)
 {
-    SerialCamera serial;
-    ASSERT_TRUE(serial.Ready());
-    m_visca.SetSerial(&serial);
+    camsim_test::SimProcess sim({"--serial", "1"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    const std::string& ready = sim.Lines()[0]; // camera serial=/dev/pts/N address=81
+    const size_t at = ready.find("serial=");
+    const std::string address = ready.substr(at + 7, ready.find(' ', at) - at - 7) + ":81";
     StartWithRuntime();
+    // The tiles steer through the control panel and the station's engine,
+    // which owns the serial line once the camera is checked.
+    Frame()->SetVISCAEngine(App().GetVISCAEngine());
     MyCameraSource record;
     record.m_nConnectionType = CONNECTION_SERIAL;
-    record.m_strName = wxString::FromUTF8(serial.Address());
+    record.m_strName = wxString::FromUTF8(address);
     record.m_strIPAddress = record.m_strName;
     record.m_strURL = record.m_strName;
     const int count = Frame()->AddSourceItem(&record, -1);
@@ -381,9 +389,18 @@ TEST_F(VideoTest, DraggingThePadSteersASerialCameraWithVisca)
     const video::OverlayGeometry& g = tile->GetPad().Geometry();
     ASSERT_GT(g.R, 0) << "a camera without video has its control at once";
 
-    auto panTilt = [&](int& pan, int& tilt) { return PanTilt(serial.Ask(Hex("81 09 06 12 FF")), pan, tilt); };
+    // The camera's position, asked through the same engine.
+    auto panTilt = [&](int& pan, int& tilt) {
+        auto answer = std::make_shared<std::optional<VISCAResult>>();
+        App().GetVISCAEngine()->Submit(
+            address, true, VISCARequest{INQ_PT_POSITION, {}},
+            [answer](const VISCAResult& r) { wxTheApp->CallAfter([answer, r] { *answer = r; }); });
+        RunLoopUntil([&] { return answer->has_value(); }, 3000);
+        return answer->has_value() && PanTilt((*answer)->reply, pan, tilt);
+    };
     int pan0, tilt0, pan1, tilt1, pan2, tilt2;
     ASSERT_TRUE(panTilt(pan0, tilt0));
+    const size_t logStart = Frame()->GetLogCtrl()->GetValue().length();
     Mouse(tile, wxEVT_MOTION, g.cx, g.cy, false);
     Mouse(tile, wxEVT_LEFT_DOWN, g.cx, g.cy, true);
     Mouse(tile, wxEVT_MOTION, g.cx + g.R, g.cy, true);
@@ -396,10 +413,12 @@ TEST_F(VideoTest, DraggingThePadSteersASerialCameraWithVisca)
     RunLoopFor(300);
     ASSERT_TRUE(panTilt(pan2, tilt2));
     EXPECT_EQ(pan2, pan1) << "released: the camera stops";
-    const std::vector<std::string> sent = m_visca.Sent();
-    ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent.front(), "COM_PAN_TILT_DRIVE_DOWN_RIGHT");
-    EXPECT_EQ(sent.back(), "COM_PAN_TILT_DRIVE_STOP");
+    // The drive and the stop went out on the line, the stop last.
+    const std::string sent = Frame()->GetLogCtrl()->GetValue().Mid(logStart).utf8_string();
+    const size_t drive = sent.find("TX: 81 01 06 01 ");
+    const size_t stop = sent.rfind("TX: 81 01 06 01 ");
+    ASSERT_NE(drive, std::string::npos) << sent;
+    EXPECT_NE(sent.find("03 03 ff", stop), std::string::npos) << "the last pan/tilt message is the stop:\n" << sent;
 
     // Double-clicking a serial camera asks for no full view.
     Mouse(tile, wxEVT_LEFT_DCLICK, g.cx, g.cy, false);
