@@ -3,11 +3,18 @@
 #include "SettingsFile.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -278,6 +285,198 @@ TEST(SettingsFileLines, EachKeyStoresItsMemberOfTheFieldRegistry)
     for (const char* other : {"m_nFocusSpeed", "m_nPTDirection", "m_bLoaded", "m_nColorGain[0]", "PAN_POS", "", "nope"})
         EXPECT_EQ(FindSettingsFileLine(other), nullptr) << other;
     EXPECT_EQ(FindSettingsFileLine(nullptr), nullptr);
+}
+
+// A complete file with distinct values, as the station writes it.
+std::string ValidText(MyCameraSettings& settings)
+{
+    ResetCameraSettings(settings);
+    const SettingsFileLine* lines = SettingsFileLines();
+    for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
+        SetSettingsLineValue(lines[i], settings, lines[i].field->IsBool() ? i % 2 : i * 7 - 20);
+    return SettingsFileText(settings);
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    return text;
+}
+
+TEST(StrictSettingsFile, ReadsWhatTheStationWritesAndCrLfLines)
+{
+    MyCameraSettings written;
+    const std::string text = ValidText(written);
+    MyCameraSettings read;
+    ResetCameraSettings(read);
+    std::string error;
+    ASSERT_TRUE(ParseSettingsText(text, read, error)) << error;
+    const SettingsFileLine* lines = SettingsFileLines();
+    for (int i = 0; i < SETTINGS_FILE_LINES; ++i)
+        EXPECT_EQ(SettingsLineValue(lines[i], read), SettingsLineValue(lines[i], written)) << lines[i].key;
+
+    std::string crlf;
+    for (const std::string& l : SplitLines(text))
+        crlf += l + "\r\n";
+    EXPECT_TRUE(ParseSettingsText(crlf, read, error)) << error;
+}
+
+struct BadFile {
+    const char* what;
+    std::function<std::string(std::vector<std::string>)> edit;
+    const char* error; // the start of the message
+};
+
+class StrictSettingsFileRefuses : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(StrictSettingsFileRefuses, NamingTheLineAndChangingNothing)
+{
+    MyCameraSettings written;
+    const std::vector<std::string> lines = SplitLines(ValidText(written));
+    MyCameraSettings target;
+    ResetCameraSettings(target);
+    target.m_nRedGain = 123;
+    const MyCameraSettings before = target;
+    std::string error;
+    EXPECT_FALSE(ParseSettingsText(GetParam().edit(lines), target, error));
+    EXPECT_EQ(error.rfind(GetParam().error, 0), 0u) << error;
+    EXPECT_EQ(std::memcmp(&target, &before, sizeof target), 0) << "nothing was taken from a refused file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrictSettingsFileRefuses,
+                         ::testing::Values(BadFile{"MissingLine",
+                                                   [](std::vector<std::string> l) {
+                                                       l.erase(l.begin() + 5);
+                                                       return Join(l);
+                                                   },
+                                                   "the file has 34 lines; a settings file has 35"},
+                                           BadFile{"ExtraLine",
+                                                   [](std::vector<std::string> l) {
+                                                       l.push_back("EXTRA 1");
+                                                       return Join(l);
+                                                   },
+                                                   "the file has 36 lines"},
+                                           BadFile{"WordForANumber",
+                                                   [](std::vector<std::string> l) {
+                                                       l[11] = "   BLUE_GAIN       abc";
+                                                       return Join(l);
+                                                   },
+                                                   "line 12: \"   BLUE_GAIN       abc\" is not a name and a number"},
+                                           BadFile{"TrailingText",
+                                                   [](std::vector<std::string> l) {
+                                                       l[2] += " metres";
+                                                       return Join(l);
+                                                   },
+                                                   "line 3: "},
+                                           BadFile{"BooleanTwo",
+                                                   [](std::vector<std::string> l) {
+                                                       l[6] = "D-ZOOM             2";
+                                                       return Join(l);
+                                                   },
+                                                   "line 7: D-ZOOM must be 0 or 1, not 2"},
+                                           BadFile{"TooLarge",
+                                                   [](std::vector<std::string> l) {
+                                                       l[0] = "PAN_POS            99999999999";
+                                                       return Join(l);
+                                                   },
+                                                   "line 1: PAN_POS 99999999999 is out of range"},
+                                           BadFile{"Binary",
+                                                   [](std::vector<std::string>) {
+                                                       return std::string("\x7f"
+                                                                          "ELF\x02\x01\x01\0\0\0",
+                                                                          10);
+                                                   },
+                                                   "line 1: not text"},
+                                           BadFile{"Empty", [](std::vector<std::string>) { return std::string(); },
+                                                   "the file has 0 lines"}),
+                         [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.what); });
+
+TEST(StrictSettingsFile, SavingReplacesTheFileWholeAndLeavesNoTemporaryFile)
+{
+    char dir[] = "/tmp/tavlin-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/camera.txt";
+    MyCameraSettings settings;
+    const std::string text = ValidText(settings);
+    std::string error;
+    ASSERT_TRUE(WriteSettingsFile(path, settings, error)) << error;
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), text);
+    EXPECT_EQ(std::system(("test $(ls -A " + std::string(dir) + " | wc -l) -eq 1").c_str()), 0)
+        << "only the file itself is left";
+    // A directory that does not exist: a clear reason.
+    EXPECT_FALSE(WriteSettingsFile(std::string(dir) + "/missing/camera.txt", settings, error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    std::system(("rm -rf " + std::string(dir)).c_str());
+}
+
+// On a full disk the save fails with its reason and the old file stays whole.
+// Runs in a child process with a mount namespace and a tiny tmpfs of its own
+// (root only; skipped otherwise).
+TEST(StrictSettingsFile, AFullDiskKeepsTheOldFile)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(77);
+        char dir[] = "/tmp/tavlin-full-XXXXXX";
+        if (!mkdtemp(dir) || mount("tmpfs", dir, "tmpfs", 0, "size=16k") != 0)
+            _exit(77);
+        const std::string path = std::string(dir) + "/camera.txt";
+        MyCameraSettings old;
+        const std::string oldText = ValidText(old);
+        std::string error;
+        if (!WriteSettingsFile(path, old, error))
+            _exit(10);
+        // Fill the rest of the disk.
+        FILE* filler = std::fopen((std::string(dir) + "/filler").c_str(), "w");
+        const std::string block(512, 'x');
+        while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+               std::fflush(filler) == 0) {
+        }
+        if (filler)
+            std::fclose(filler);
+        MyCameraSettings changed = old;
+        changed.m_nRedGain = 42;
+        changed.m_nPanPos = 0x0F0F0000;
+        const bool saved = WriteSettingsFile(path, changed, error);
+        std::ifstream in(path);
+        std::stringstream content;
+        content << in.rdbuf();
+        const int left = std::system(("test $(ls -A " + std::string(dir) + " | wc -l) -eq 2").c_str());
+        umount(dir);
+        rmdir(dir);
+        if (saved)
+            _exit(11); // it claimed success
+        if (error.find("No space left") == std::string::npos)
+            _exit(12);
+        if (content.str() != oldText)
+            _exit(13); // the old file was damaged
+        if (left != 0)
+            _exit(14); // a temporary file was left behind
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "needs root to mount a small file system";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "11 claimed success, 12 no reason, 13 old file damaged, 14 temporary file left";
 }
 
 } // namespace
