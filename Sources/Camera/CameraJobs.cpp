@@ -150,3 +150,117 @@ void ApplyBlock(CameraBlock block, const MyCameraInfo& read, MyCameraInfo& recor
         }
     }
 }
+
+namespace {
+
+struct SettingsReadJob : std::enable_shared_from_this<SettingsReadJob> {
+    VISCAEngine* engine;
+    std::string address;
+    bool serial;
+    uintptr_t owner;
+    SettingsReadOutcome outcome;
+    std::function<void(const SettingsReadOutcome&)> done;
+    int step = 0;
+    int attempt = 0;
+
+    void Ask(VISCA_COMMAND_TYPE type)
+    {
+        auto self = shared_from_this();
+        engine->Submit(
+            address, serial, Inquiry(type), [self](const VISCAResult& r) { self->OnResult(r); }, owner);
+    }
+
+    static bool Answered(const VISCAResult& r) { return r.code > 0 && r.outcome == VISCAOutcome::Replied; }
+
+    void Finish(bool ok, const char* failed)
+    {
+        outcome.ok = ok;
+        outcome.failed = failed;
+        done(outcome);
+    }
+
+    void Next()
+    {
+        attempt = 0;
+        step++;
+        Run();
+    }
+
+    void Run()
+    {
+        static const VISCA_COMMAND_TYPE kSteps[] = {INQ_PT_POSITION,  INQ_ZOOM_POSITION,    INQ_FOCUS_POSITION,
+                                                    INQ_BLOCK_PRESET, INQ_BLOCK_COLOR_GAIN, INQ_BLOCK_COLOR_HUE,
+                                                    INQ_PRESET_SPEED};
+        if (step >= static_cast<int>(sizeof kSteps / sizeof kSteps[0]))
+            return Finish(true, "");
+        attempt++;
+        Ask(kSteps[step]);
+    }
+
+    void OnResult(const VISCAResult& r)
+    {
+        MyCameraInfo& info = outcome.info;
+        const char* msg = reinterpret_cast<const char*>(r.reply.data());
+        const int len = static_cast<int>(r.reply.size());
+        switch (step) {
+        case 0: // pan and tilt, as their four bytes each
+            if (Answered(r)) {
+                char p[4], t[4];
+                if (MyVISCA::GetValue(msg, len, p[0], p[1], p[2], p[3], t[0], t[1], t[2], t[3]) >= 0) {
+                    info.m_nPanPos = (Nibble(p[0]) << 24) | (Nibble(p[1]) << 16) | (Nibble(p[2]) << 8) | Nibble(p[3]);
+                    info.m_nTiltPos = (Nibble(t[0]) << 24) | (Nibble(t[1]) << 16) | (Nibble(t[2]) << 8) | Nibble(t[3]);
+                }
+            }
+            return Next();
+        case 1:
+        case 2: // zoom and focus
+            if (Answered(r)) {
+                char a, b, c, d;
+                (step == 1 ? info.m_nZoomPos : info.m_nFocusPos) = MyVISCA::GetValue(msg, len, a, b, c, d);
+            }
+            return Next();
+        case 3:
+        case 4:
+        case 5: { // the blocks, tried again until they come
+            if (!Answered(r)) {
+                if (attempt < SETTINGS_BLOCK_ATTEMPTS && r.outcome != VISCAOutcome::Offline &&
+                    r.outcome != VISCAOutcome::Cancelled)
+                    return Run();
+                return Finish(false, step == 3 ? "preset block" : step == 4 ? "colour gain block" : "colour hue block");
+            }
+            bool decoded = false;
+            if (step == 3)
+                decoded = DecodePresetBlock(r.reply.data(), len, info);
+            else
+                decoded = DecodeColorBlock(r.reply.data(), len, step == 4 ? info.m_nColorGain : info.m_nColorHue);
+            if (!decoded)
+                return Finish(false, step == 3 ? "preset block" : step == 4 ? "colour gain block" : "colour hue block");
+            return Next();
+        }
+        case 6: // the preset speed, a signed byte
+            if (!Answered(r))
+                return Finish(false, "preset speed");
+            info.m_nPresetSpeed = MyVISCA::GetValue(msg, len);
+            return Next();
+        default:
+            return Finish(true, "");
+        }
+    }
+
+    static int Nibble(char c) { return static_cast<unsigned char>(c) & 0x0F; }
+};
+
+} // namespace
+
+void StartReadSettings(VISCAEngine& engine, const std::string& address, bool serial, const MyCameraInfo& info,
+                       std::function<void(const SettingsReadOutcome&)> done, uintptr_t owner)
+{
+    auto job = std::make_shared<SettingsReadJob>();
+    job->engine = &engine;
+    job->address = address;
+    job->serial = serial;
+    job->owner = owner;
+    job->outcome.info = info;
+    job->done = std::move(done);
+    job->Run();
+}

@@ -52,3 +52,23 @@ void ApplyBlock(CameraBlock block, const MyCameraInfo& read, MyCameraInfo& recor
 // their values.
 void StartReadBlock(VISCAEngine& engine, const std::string& address, bool serial, CameraBlock block,
                     const MyCameraInfo& info, std::function<void(const ReadOutcome&)> done, uintptr_t owner = 0);
+
+// How often a settings read asks for each block before it gives up.
+constexpr int SETTINGS_BLOCK_ATTEMPTS = 11;
+
+struct SettingsReadOutcome {
+    // Every step of the sequence succeeded.
+    bool ok = false;
+    // What failed, for the operator ("" when OK).
+    std::string failed;
+    MyCameraInfo info;
+};
+
+// Reads a camera's whole settings into a copy of INFO, in order: pan and tilt
+// position, zoom position, focus position (each asked once; a failure leaves
+// the value), the preset block, the colour gain and hue blocks (each up to
+// SETTINGS_BLOCK_ATTEMPTS times), the preset speed. A block that does not
+// arrive, or a preset speed without an answer, ends the read (OK false) with
+// what was read so far.
+void StartReadSettings(VISCAEngine& engine, const std::string& address, bool serial, const MyCameraInfo& info,
+                       std::function<void(const SettingsReadOutcome&)> done, uintptr_t owner = 0);

@@ -2,7 +2,9 @@
 // Output is one name=value per line; errors go to standard error with a
 // non-zero exit status.
 #include "CameraFields.h"
+#include "CameraJobs.h"
 #include "CameraReadout.h"
+#include "SettingsCompare.h"
 #include "SettingsFile.h"
 #include "AppLog.h"
 #include "MyVISCA.h"
@@ -42,6 +44,9 @@ const char* kUsage =
     "                                       decode a 16-byte block reply\n"
     "  settings-read FILE                   print the 35 values a settings file loads\n"
     "  settings-write FILE                  write a settings file from MEMBER=value lines on stdin\n"
+    "  settings-pull [--bind ADDR] [--baud N] TARGET FILE\n"
+    "                                       read a camera's settings and save them as a settings file\n"
+    "  settings-diff FILE FILE              one line per differing member: MEMBER: A -> B (exit 1 if any)\n"
     "  send [--bind ADDR] [--baud N] [--grace MS] TARGET NAME [A1 ... A18]\n"
     "                                       one exchange with a camera, logged as the log pane shows it;\n"
     "                                       TARGET is an IP address (optionally :port) or DEVICE:ADDRESS\n"
@@ -537,6 +542,55 @@ int Batch(const std::vector<std::string>& args)
     return allSucceeded ? 0 : 1;
 }
 
+int SettingsPull(const std::vector<std::string>& args)
+{
+    LinkOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!ParseLinkOptions(args, false, options, rest, error))
+        return Fail(error);
+    if (rest.size() != 2)
+        return Fail("settings-pull needs a target and a file");
+    const std::string& target = rest[0];
+    SetLogSink(PrintLine);
+    std::unique_ptr<VISCAEngine> engine = StartEngine(options, {target}, error);
+    if (!engine) {
+        SetLogSink(nullptr);
+        return Fail(error);
+    }
+    MyCameraInfo info;
+    InitCameraInfo(info);
+    std::promise<SettingsReadOutcome> done;
+    StartReadSettings(*engine, target, IsSerialTarget(target), info,
+                      [&done](const SettingsReadOutcome& o) { done.set_value(o); });
+    const SettingsReadOutcome read = done.get_future().get();
+    engine.reset();
+    SetLogSink(nullptr);
+    if (!read.ok)
+        return Fail("the camera did not send its " + read.failed + "; nothing was saved");
+    if (!WriteSettingsFile(rest[1], read.info, error))
+        return Fail(error);
+    std::cout << "saved=" << rest[1] << "\n";
+    return 0;
+}
+
+int SettingsDiff(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        return Fail("settings-diff needs two files");
+    MyCameraSettings a, b;
+    ResetCameraSettings(a);
+    ResetCameraSettings(b);
+    std::string error;
+    if (!ReadSettingsFile(args[0], a, error) || !ReadSettingsFile(args[1], b, error))
+        return Fail(error);
+    const std::vector<std::string> lines = SettingsFileDifferences(a, b);
+    for (const std::string& line : lines)
+        std::cout << line << "\n";
+    // As diff does: 0 the same, 1 different.
+    return lines.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -563,6 +617,10 @@ int main(int argc, char** argv)
         return SettingsRead(args);
     if (cmd == "settings-write")
         return SettingsWrite(args);
+    if (cmd == "settings-pull")
+        return SettingsPull(args);
+    if (cmd == "settings-diff")
+        return SettingsDiff(args);
     if (cmd == "send")
         return Send(args);
     if (cmd == "batch")

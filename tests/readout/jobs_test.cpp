@@ -135,4 +135,47 @@ TEST(CameraJobs, ABlockThatDoesNotArriveLeavesTheRecordAsItWas)
     EXPECT_EQ(o.info.m_nRedGain, 77);
 }
 
+SettingsReadOutcome ReadSettings(VISCAEngine& engine, const std::string& address)
+{
+    std::promise<SettingsReadOutcome> done;
+    MyCameraInfo info;
+    InitCameraInfo(info);
+    StartReadSettings(engine, address, false, info, [&](const SettingsReadOutcome& o) { done.set_value(o); });
+    return done.get_future().get();
+}
+
+TEST(CameraJobs, SettingsReadTakesTheWholeSet)
+{
+    camsim_test::SimProcess sim({"--ip", "127.0.72.13,speed=40"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(FastOptions());
+    const std::string camera = "127.0.72.13";
+    // Pan 0x0123, tilt 0x0045; blue gain 0x33; hue of green (index 4) 9; preset speed 5.
+    ASSERT_TRUE(Send(engine, camera, COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION,
+                     {0, 0, 0, 0, 0, 0, 0, 0, 0x18, 0x14, 0, 1, 2, 3, 0, 0, 4, 5})
+                    .Succeeded());
+    ASSERT_TRUE(Send(engine, camera, COM_WB_B_GAIN_DIRECT, {0x03, 0x03}).Succeeded());
+    ASSERT_TRUE(Send(engine, camera, COM_PRESET_SPEED, {5}).Succeeded());
+    camsim_test::SleepMs(300); // the move ends
+
+    const SettingsReadOutcome o = ReadSettings(engine, camera);
+    ASSERT_TRUE(o.ok) << o.failed;
+    EXPECT_EQ(o.info.m_nPanPos, 0x00010203);
+    EXPECT_EQ(o.info.m_nTiltPos, 0x00000405);
+    EXPECT_EQ(o.info.m_nBlueGain, 0x33);
+    EXPECT_EQ(o.info.m_nPresetSpeed, 5);
+    EXPECT_EQ(o.info.m_nFocusMode, 2) << "from the preset block";
+}
+
+TEST(CameraJobs, SettingsReadOfACameraThatFallsSilentSaysWhere)
+{
+    // Answers its first three messages (the RESET and two positions), then nothing.
+    camsim_test::SimProcess sim({"--ip", "127.0.72.14,silent-after=3"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(FastOptions());
+    const SettingsReadOutcome o = ReadSettings(engine, "127.0.72.14");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.failed, "preset block");
+}
+
 } // namespace
