@@ -5,6 +5,7 @@
 #include "MyCombo.h"
 #include "MyControlTabBase.h"
 #include "MyEvents.h"
+#include "MyKeypad.h"
 #include "MyListCtrl.h"
 #include "MyProperties.h"
 #include "MySimpleWindow.h"
@@ -285,6 +286,38 @@ TEST_F(Panel, PresetRecallReachesTheCameraRightAfterTheKey)
     ASSERT_EQ(delays.size(), 20u) << "every recall reached the camera";
     std::sort(delays.begin(), delays.end());
     printf("preset recall, key to datagram: median %.3f ms, slowest %.3f ms (20 keys)\n", delays[10], delays.back());
+}
+
+TEST_F(Panel, AColumnKeypadControlsItsOwnCameraAndNothingWithout)
+{
+    SimProcess sim({"--ip", "127.0.65.16,speed=40"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    Load("127.0.65.16");
+    ASSERT_TRUE(WaitRead("127.0.65.16"));
+    MoveTo("127.0.65.16", -250);
+    m_peer.Do("127.0.65.16", Hex("81 01 04 3F 01 07 FF")); // memory 7 here
+    MoveTo("127.0.65.16", 0);
+
+    auto* keypad = new MyKeypad(Frame(), wxID_ANY, wxDefaultPosition, wxSize(300, 200), 0);
+    keypad->SetProperties(Properties());
+    EXPECT_FALSE(keypad->IsShown()) << "shown by its column's button";
+    MessageBoxCatcher boxes;
+    // Without a record: the notice for a missing function, and nothing else.
+    Press(keypad->GetKeypadDigit(8));
+    ASSERT_EQ(boxes.m_shown.size(), 1u);
+    EXPECT_EQ(boxes.m_shown[0].second, "Notice");
+    Press(keypad->GetButtonPreset());
+    Press(keypad->GetKeypadDigit(8));
+    RunLoopFor(200);
+    EXPECT_EQ(Pan("127.0.65.16"), 0);
+    EXPECT_EQ(keypad->GetKeypadNumber()->GetValue(), "NUMBER");
+
+    // With its record: key 8 recalls memory 7 of that camera.
+    keypad->SetCameraInfo(Properties()->GetRecords().Find("127.0.65.16:5961"));
+    Press(keypad->GetKeypadDigit(8));
+    EXPECT_TRUE(WaitPan("127.0.65.16", -250));
+    EXPECT_EQ(keypad->GetKeypadNumber()->GetValue(), "8");
+    keypad->Destroy();
 }
 
 } // namespace

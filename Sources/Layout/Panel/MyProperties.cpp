@@ -5,6 +5,7 @@
 #include "MyButton.h"
 #include "MyCombo.h"
 #include "MyControlTabBase.h"
+#include "KeypadPictures.h"
 #include "PanelLook.h"
 
 #include <wx/bmpbndl.h>
@@ -20,24 +21,6 @@ namespace {
 const wxColour kKeyBackground(11, 11, 11);
 const wxColour kKeyText(120, 120, 120);
 const wxColour kKeySelected(190, 190, 190);
-
-// The pictures of the menu keys, drawn in (232, 232, 232) on transparency.
-const char* const kMenuKeySvg[] = {
-    // up chevron
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="21" viewBox="0 0 64 21"><polyline points="20,17 32,5 44,17" fill="none" stroke="#e8e8e8" stroke-width="3"/></svg>)",
-    // down chevron
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="21" viewBox="0 0 64 21"><polyline points="20,4 32,16 44,4" fill="none" stroke="#e8e8e8" stroke-width="3"/></svg>)",
-    // left arrow
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="52" height="35" viewBox="0 0 52 35"><path d="M14 17.5 H40 M14 17.5 L24 8 M14 17.5 L24 27" fill="none" stroke="#e8e8e8" stroke-width="3"/></svg>)",
-    // right arrow
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="35" viewBox="0 0 64 35"><path d="M19 17.5 H45 M45 17.5 L35 8 M45 17.5 L35 27" fill="none" stroke="#e8e8e8" stroke-width="3"/></svg>)",
-    // ring (enter)
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="62" height="30" viewBox="0 0 62 30"><circle cx="31" cy="15" r="9" fill="none" stroke="#e8e8e8" stroke-width="3"/></svg>)",
-    // back arrow
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="13" viewBox="0 0 64 13"><path d="M20 6.5 H44 M20 6.5 L26 1.5 M20 6.5 L26 11.5" fill="none" stroke="#e8e8e8" stroke-width="2"/></svg>)",
-};
-const wxSize kMenuKeySize[] = {{64, 21}, {64, 21}, {52, 35}, {64, 35}, {62, 30}, {64, 13}};
-const char* const kMenuKeyName[] = {"UP", "DOWN", "LEFT", "RIGHT", "SET", "BACK"};
 
 // The digit keys that turn into menu keys, in the order of KeypadLogic::MenuKey.
 int MenuDigit(int key)
@@ -100,10 +83,8 @@ void MyProperties::Init(wxBoxSizer* sizer)
         m_pKeypadDigit[i] = key(label, false, label);
     }
     // Pictures of the menu keys, seen while their labels are empty.
-    for (int k = 0; k < 6; k++) {
-        const wxBitmapBundle picture = wxBitmapBundle::FromSVG(kMenuKeySvg[k], kMenuKeySize[k]);
-        GetKeypadDigit(MenuDigit(k))->SetKeyPicture(picture);
-    }
+    for (int k = 0; k < 6; k++)
+        GetKeypadDigit(MenuDigit(k))->SetKeyPicture(MenuKeyPicture(k, false));
 
     font.SetPointSize(13);
     m_pKeypadNumber =
@@ -672,7 +653,7 @@ void MyProperties::ShowMenuLayout(bool functionButtonsEnabled)
     for (int k = 0; k < 6; k++) {
         MyButton* key = GetKeypadDigit(MenuDigit(k));
         key->SetLabel(wxEmptyString);
-        key->SetName(kMenuKeyName[k]);
+        key->SetName(MenuKeyName(k));
     }
     m_pButtonClear->SetLabel(_("EXIT"));
     for (MyButton* b : {m_pButtonPreset, m_pButtonPattern, m_pButtonSwing, m_pButtonSet, m_pButtonGroup})
