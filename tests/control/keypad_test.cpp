@@ -126,7 +126,7 @@ protected:
         VISCAEngine::Options o;
         o.bindAddress = kLocal;
         o.logTraffic = false;
-        o.replyTimeoutMs = 300;
+        o.replyTimeoutMs = 600; // room for the sanitizer builds
         m_engine = std::make_unique<VISCAEngine>(o);
         m_link = std::make_unique<EngineLink>(*m_engine, kCamera, m_pump);
         m_keypad = std::make_unique<KeypadLogic>(m_view, *m_link);

@@ -14,7 +14,7 @@ VISCAEngine::Options FastOptions()
 {
     VISCAEngine::Options o;
     o.bindAddress = kLocal;
-    o.replyTimeoutMs = 200;
+    o.replyTimeoutMs = 600; // room for the sanitizer builds
     o.probeIntervalMs = 300;
     o.logTraffic = false;
     return o;
