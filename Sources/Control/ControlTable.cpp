@@ -169,7 +169,7 @@ struct R {
 // combo BASE, gain limit BASE + 2, ... bright BASE + 17).
 void AddExposure(std::vector<ControlRow>& rows, P page, int base, int shutterMax, int modeDelayMs, int brightDelayMs)
 {
-    const ControlFollowUp reread = ControlFollowUp::ReadBasic;
+    const ControlFollowUp reread = ControlFollowUp::ReadBlock;
     rows.push_back(R(page, K::Choice, base, "MODE")
                        .Section("EXPOSURE")
                        .Member("m_nExposureMode")
@@ -302,7 +302,7 @@ std::vector<ControlRow> BuildRows()
             .Read(INQ_WB_MODE, F::Byte)
             .Read(INQ_R_GAIN, F::Nibbles, "m_nRedGain")
             .Read(INQ_B_GAIN, F::Nibbles, "m_nBlueGain")
-            .Then(ControlFollowUp::ReadBasic, 0));
+            .Then(ControlFollowUp::ReadBlock, 0));
     add(R(P::Picture, K::Slider, 10019, "R GAIN")
             .Member("m_nRedGain")
             .Slide(M::Number, 0, 255, 211, COM_WB_R_GAIN_DIRECT));

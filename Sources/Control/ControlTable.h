@@ -70,7 +70,7 @@ enum class ReadBackForm {
 // What a row asks the camera after the camera accepted its final value.
 enum class ControlFollowUp {
     None,
-    ReadBasic,  // the basic block again (exposure values change with each other)
+    ReadBlock,  // the page's block again (exposure values change with each other)
     ReadBright, // INQ_BRIGHT_POSITION into m_nBright
     ReadGains,  // INQ_R_GAIN and INQ_B_GAIN into m_nRedGain and m_nBlueGain
 };
