@@ -434,8 +434,19 @@ TEST_F(Pages, EveryKindOfControlChangesTheCamera)
     EXPECT_EQ(Ask(cam, "81 09 14 01 FF"), Hex("90 50 02 FF"));
 
     MyControlTabBase* color = Open(COLOR);
+    const Bytes masterAtRead = Ask(cam, "81 09 04 1F 49 00 FF");
     Slide(color, 12000, 50);
     EXPECT_EQ(Ask(cam, "81 09 04 1F 49 00 FF"), Hex("90 50 04 00 FF"));
+    // Restoring the gains of the last colour read.
+    MessageBoxCatcher boxes;
+    wxCommandEvent restore(wxEVT_BUTTON);
+    static_cast<MyTabColor*>(color)->OnButtonSaveColorGain(restore);
+    Settle(color);
+    ASSERT_EQ(boxes.m_shown.size(), 1u);
+    EXPECT_EQ(boxes.m_shown[0].first, "Restore last values?");
+    EXPECT_EQ(boxes.m_shown[0].second, "Restore color gains");
+    EXPECT_EQ(Ask(cam, "81 09 04 1F 49 00 FF"), masterAtRead);
+    EXPECT_EQ(color->GetCameraInfo()->m_nColorGain[0], Properties()->GetLastColorValues().gain[0]);
     Slide(color, 12036, 0);
     EXPECT_EQ(Ask(cam, "81 09 04 1F 4F 05 FF"), Hex("90 50 00 00 FF"));
     EXPECT_TRUE(RunLoopUntil([&] { return Box(color, 12037) == "-128"; }, 2000));
