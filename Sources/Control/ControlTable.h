@@ -198,12 +198,15 @@ struct ApplyStep {
 // The steps that bring a camera holding CURRENT to TARGET, in the order of
 // ORDER: one per row whose value differs (FORCE: every row, for the
 // write-back) and for which commands exist. The write-back also sends the
-// near limit only between equal lens models, the focus position only in
-// manual focus, and the zoom and pan/tilt positions always.
+// near limit only between equal lens models, the image flip only when it
+// differs, the focus position only in manual focus, and the zoom and pan/tilt
+// positions always. A step is done when the camera accepted all its commands;
+// the caller then copies the row's members into its record (ControlCopy).
 std::vector<ApplyStep> StepsToApply(ApplyOrder order, const MyCameraInfo& target, const MyCameraInfo& current,
                                     bool force = false);
 // The rows ORDER visits, in its order.
 std::vector<const ControlRow*> ApplyOrderRows(ApplyOrder order);
-// The write-back's progress (0 to 100) once ROW's step is done, -1 when the
-// write-back shows none after it.
+// The write-back's progress (0 to 100) once ROW's step is done, whether or
+// not it sent anything, -1 when the write-back shows none after it (the gain
+// limit's 23 is shown only when the gain limit was sent).
 int WriteBackProgress(const ControlRow& row);
