@@ -1,38 +1,915 @@
 #include "MyControlTabBase.h"
 
-MyControlTabBase::MyControlTabBase(wxWindow* parent, MyProperties* properties, wxWindowID id, const wxPoint& pos,
-                                   const wxSize& size, long style, const wxString& name)
-    : wxScrolledWindow(parent, id, pos, size, style, name), m_pProperties(properties)
+#include "AppLog.h"
+#include "MyButton.h"
+#include "MyCombo.h"
+#include "MyEvents.h"
+#include "MyProperties.h"
+#include "MySlider.h"
+#include "PanelLook.h"
+#include "ValueTables.h"
+
+#include <wx/dcclient.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+namespace {
+
+const wxColour kLabel(220, 220, 220);
+const wxColour kValueBox(120, 120, 120);
+const wxColour kButton(11, 11, 11);
+const wxColour kButtonText(120, 120, 120);
+const wxColour kButtonSelected(190, 190, 190);
+const wxColour kWhite(255, 255, 255);
+const wxColour kRed(255, 0, 0);
+const wxColour kDark(36, 36, 36);
+
+long AddScrollbars(long style)
+{
+    return style & (wxHSCROLL | wxVSCROLL) ? style : style | wxHSCROLL | wxVSCROLL;
+}
+
+wxStaticText* Label(wxWindow* parent, int id, const wxString& text, const wxSize& size, long style, const wxFont& font)
+{
+    auto* label = new wxStaticText(parent, id, text, wxDefaultPosition, size, style);
+    label->SetForegroundColour(kLabel);
+    if (font.IsOk())
+        label->SetFont(font);
+    return label;
+}
+
+wxTextCtrl* ValueBox(wxWindow* parent, int id, const wxSize& size)
+{
+    auto* box = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, size, wxBORDER_NONE | wxTE_READONLY);
+    box->SetBackgroundColour(kValueBox);
+    return box;
+}
+
+MyButton* ChoiceButton(wxWindow* parent, int id, const wxString& text, const wxSize& size)
+{
+    return new MyButton(parent, id, text, wxDefaultPosition, size, wxBORDER_NONE, false, kButton, kButtonText,
+                        kButtonSelected);
+}
+
+const int* WhiteLabels(ControlPage page, int& count)
+{
+    switch (page) {
+    case ControlPage::Basic:
+        count = 23;
+        return IDsAllLabels;
+    case ControlPage::Picture:
+        count = 31;
+        return IDsAllLabelsPreset;
+    case ControlPage::Advanced:
+        count = 19;
+        return IDsAllLabelsAdvanced;
+    case ControlPage::Color:
+        count = 14;
+        return IDsAllLabelsColor;
+    default:
+        count = 0;
+        return nullptr;
+    }
+}
+
+// Ids of the exposure rows from the exposure mode combo's id.
+struct ExposureIds {
+    int shutter, iris, gain, bright;
+};
+ExposureIds ExposureOf(int modeId)
+{
+    return {modeId + 8, modeId + 11, modeId + 14, modeId + 17};
+}
+
+} // namespace
+
+MyControlTabBase::MyControlTabBase(wxWindow* parent, MyProperties* properties, ControlPage page, int idOffset,
+                                   wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxScrolledWindow(parent, id, pos, size, AddScrollbars(style), "panel"), m_pProperties(properties), m_page(page),
+      m_nIdOffset(idOffset)
 {
     InitCameraInfo(m_savedInfo);
-    SetBackgroundColour(wxColour(36, 36, 36));
+    SetTargetWindow(this);
 }
 
-void MyControlTabBase::UpdateCameraInfoUI(MyCameraInfo* info, bool enable)
+// ---------------------------------------------------------------------------
+// Building
+
+void MyControlTabBase::AddTitle(wxSizer* sizer, int, const wxString& title, const wxFont& font1, const wxFont&)
 {
-    Enable(enable);
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    const int flags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
+    box->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 4), wxBORDER_NONE | wxLI_HORIZONTAL), 1,
+             flags, 0);
+    box->Add(Label(this, wxID_ANY, "------ " + title + " ------", wxDefaultSize, 0, font1), 0, flags, 6);
+    box->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 4), wxLI_HORIZONTAL), 1, flags, 0);
+    sizer->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
 }
 
-MyTabBasic::MyTabBasic(wxWindow* parent, MyProperties* properties, wxWindowID id, const wxPoint& pos,
-                       const wxSize& size, long style)
-    : MyControlTabBase(parent, properties, id, pos, size, style, "MyTabBasic")
+void MyControlTabBase::AddToggle(wxSizer* sizer, int n, const wxString& label, const wxString& a, const wxString& b,
+                                 const wxFont& font1, const wxFont& font2)
 {
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    const wxFont& buttons = font2.IsOk() ? font2 : font1;
+    box->Add(Label(this, n - 1, label, wxSize(110, 24), 0, font1), 0, wxLEFT, 4);
+    MyButton* ba = ChoiceButton(this, n + 1, a, wxSize(74, 20));
+    MyButton* bb = ChoiceButton(this, n + 2, b, wxSize(74, 20));
+    for (MyButton* button : {ba, bb}) {
+        button->SetFont(buttons);
+        box->Add(button, 0, wxLEFT | wxRIGHT, 2);
+    }
+    ba->SetGroup(bb);
+    bb->SetGroup(ba);
+    sizer->Add(box, 0, wxEXPAND | wxALL, 4);
 }
 
-MyTabPreset::MyTabPreset(wxWindow* parent, MyProperties* properties, bool show, int flags, wxWindowID id,
-                         const wxPoint& pos, const wxSize& size, long style)
-    : MyControlTabBase(parent, properties, id, pos, size, style, "MyTabPreset")
+void MyControlTabBase::AddToggle(wxSizer* sizer, int n, const wxString& label, const wxString& a, const wxString& b,
+                                 const wxString& c, const wxFont& font1, const wxFont& font2)
 {
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    const wxFont& buttons = font2.IsOk() ? font2 : font1;
+    box->Add(Label(this, n - 1, label, wxSize(80, 20), 0, font1), 0, wxLEFT, 4);
+    MyButton* bs[3] = {ChoiceButton(this, n + 1, a, wxSize(74, 20)), ChoiceButton(this, n + 2, b, wxSize(74, 20)),
+                       ChoiceButton(this, n + 3, c, wxSize(74, 20))};
+    for (MyButton* button : bs) {
+        button->SetFont(buttons);
+        box->Add(button, 0, wxLEFT | wxRIGHT, 2);
+    }
+    bs[0]->SetGroup(bs[1], bs[2]);
+    bs[1]->SetGroup(bs[0], bs[2]);
+    bs[2]->SetGroup(bs[0], bs[1]);
+    sizer->Add(box, 0, wxEXPAND | wxALL, 4);
 }
 
-MyTabAdvanced::MyTabAdvanced(wxWindow* parent, MyProperties* properties, bool show, int flags, wxWindowID id,
-                             const wxPoint& pos, const wxSize& size, long style)
-    : MyControlTabBase(parent, properties, id, pos, size, style, "MyTabAdvanced")
+void MyControlTabBase::AddSlider(wxSizer* sizer, int n, int value, int minimum, int maximum, const wxString& label,
+                                 const wxColour& colour, const wxFont& font1, const wxFont&)
 {
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    box->Add(Label(this, n - 1, label, wxSize(106, 24), 0, font1), 0, wxLEFT, 4);
+    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(102, 20), colour, kDark, label,
+                          wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
+             0, wxLEFT | wxRIGHT, 2);
+    wxTextCtrl* value_box = ValueBox(this, n + 1, wxSize(50, 20));
+    value_box->SetHint(wxEmptyString);
+    box->Add(value_box, 0, wxLEFT | wxRIGHT, 2);
+    sizer->Add(box, 0, wxEXPAND | wxALL, 4);
 }
 
-MyTabColor::MyTabColor(wxWindow* parent, MyProperties* properties, bool show, int flags, wxWindowID id,
-                       const wxPoint& pos, const wxSize& size, long style)
-    : MyControlTabBase(parent, properties, id, pos, size, style, "MyTabColor")
+void MyControlTabBase::AddSlider(wxSizer* sizer, int n, int value, int minimum, int maximum, const wxString& left,
+                                 const wxString& right, const wxColour& colour, const wxFont& font1, const wxFont&)
 {
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    box->Add(10, 0, 0, wxLEFT, 4);
+    box->Add(Label(this, n - 1, left, wxSize(106, 24), wxALIGN_RIGHT, font1), 0, wxLEFT, 4);
+    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(102, 20), colour, kDark, left,
+                          wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
+             0, wxLEFT | wxRIGHT, 2);
+    box->Add(Label(this, wxID_ANY, right, wxDefaultSize, 0, font1), 0, wxLEFT | wxRIGHT, 2);
+    sizer->Add(box, 0, wxEXPAND | wxALL, 4);
+}
+
+void MyControlTabBase::AddSlider2(wxSizer* sizer, int n, int value, int minimum, int maximum, const wxString& label,
+                                  const wxColour& colour, const wxFont& font1, const wxFont&)
+{
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    box->Add(Label(this, n - 1, label, wxSize(106, 24), 0, font1), 0, wxLEFT, 4);
+    box->Add(ChoiceButton(this, n + 3, "<", wxSize(12, 20)), 0, 0, 0);
+    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(88, 20), colour, kDark, label,
+                          wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
+             0, wxLEFT | wxRIGHT, 1);
+    box->Add(ChoiceButton(this, n + 2, ">", wxSize(12, 20)), 0, 0, 0);
+    box->Add(ValueBox(this, n + 1, wxSize(40, 20)), 0, wxLEFT | wxRIGHT, 1);
+    sizer->Add(box, 0, wxEXPAND | wxALL, 4);
+}
+
+void MyControlTabBase::AddSlider2(wxSizer* sizer, int n, int value, int minimum, int maximum, const wxString& left,
+                                  const wxString& right, const wxColour& colour, const wxFont& font1, const wxFont&)
+{
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    box->Add(Label(this, n - 1, left, wxSize(106, 24), wxALIGN_RIGHT, font1), 0, wxLEFT, 4);
+    box->Add(ChoiceButton(this, n + 2, "<", wxSize(30, 20)), 0, 0, 0);
+    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(88, 20), colour, kDark, left,
+                          wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
+             0, wxLEFT | wxRIGHT, 1);
+    box->Add(ChoiceButton(this, n + 1, ">", wxSize(30, 20)), 0, 0, 0);
+    box->Add(Label(this, wxID_ANY, right, wxDefaultSize, 0, font1), 0, wxLEFT | wxRIGHT, 1);
+    sizer->Add(box, 0, wxEXPAND | wxALL, 4);
+}
+
+void MyControlTabBase::AddCombo(wxSizer* sizer, int labelId, int comboId, const wxString& label,
+                                const wxArrayString& choices, const wxFont& labelFont, const wxFont& comboFont,
+                                bool expand)
+{
+    auto* box = new wxBoxSizer(wxHORIZONTAL);
+    box->Add(Label(this, labelId, label, wxSize(110, 24), 0, labelFont), 0, wxLEFT, 4);
+    auto* combo = new MyCombo(this, comboId, choices.IsEmpty() ? wxString() : choices[0], wxDefaultPosition,
+                              wxSize(152, 20), choices, wxBORDER_NONE | wxCB_READONLY);
+    combo->SetBackgroundColour(kValueBox);
+    combo->SetForegroundColour(kLabel);
+    if (comboFont.IsOk())
+        combo->SetFont(comboFont);
+    if (expand)
+        box->Add(combo, 1, wxEXPAND | wxLEFT | wxRIGHT, 2);
+    else
+        box->Add(combo, 0, wxLEFT | wxRIGHT, 2);
+    sizer->Add(box, 0, wxEXPAND | wxALL, 2);
+}
+
+void MyControlTabBase::Init(const Look& look, bool scrollbars)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    const int save = m_page == ControlPage::Basic      ? 9099
+                     : m_page == ControlPage::Picture  ? 9999
+                     : m_page == ControlPage::Advanced ? 10999
+                                                       : 12041;
+    // The Color page's two buttons share one id; each is connected on its own.
+    const int revert = m_page == ControlPage::Color ? save : save + 1;
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_pSave = new MyButton(this, save + m_nIdOffset, _("SAVE"), wxDefaultPosition, wxSize(74, 20), wxBORDER_NONE, false,
+                           kValueBox, kButton, kButtonSelected);
+    m_pRevert = new MyButton(this, revert + m_nIdOffset, _("REVERT"), wxDefaultPosition, wxSize(74, 20), wxBORDER_NONE,
+                             false, kValueBox, kButton, kButtonSelected);
+    for (MyButton* b : {m_pSave, m_pRevert}) {
+        b->SetFont(look.font1);
+        buttons->Add(b, 0, wxLEFT | wxRIGHT, 2);
+    }
+    m_pSave->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonSave, this);
+    m_pRevert->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonRevert, this);
+    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 4);
+    m_pStatus = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    m_pStatus->SetForegroundColour(wxColour(255, 200, 0));
+    sizer->Add(m_pStatus, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+
+    const wxFont noFont = wxNullFont;
+    bool firstCombo = true;
+    for (const ControlRow* row : ControlRowsOf(m_page)) {
+        const ControlRow& r = *row;
+        if (r.section)
+            AddTitle(sizer, wxID_ANY, _(r.section), look.font1, noFont);
+        const int n = r.id + m_nIdOffset;
+        const wxFont labelFont = RowLabelFont(r, look);
+        switch (r.kind) {
+        case ControlKind::Slider:
+        case ControlKind::Local:
+            AddSlider(sizer, n, r.initial, r.minimum, r.maximum, _(r.label), SliderColour(r), labelFont, noFont);
+            break;
+        case ControlKind::SliderSteps:
+            AddSlider2(sizer, n, r.initial, r.minimum, r.maximum, _(r.label), SliderColour(r), labelFont, noFont);
+            break;
+        case ControlKind::Jog:
+            AddSlider(sizer, n, r.initial, -1, -1, r.label, r.rightLabel, SliderColour(r), labelFont, noFont);
+            break;
+        case ControlKind::JogSteps:
+            AddSlider2(sizer, n, r.initial, -1, -1, r.label, r.rightLabel, SliderColour(r), labelFont, noFont);
+            break;
+        case ControlKind::Toggle:
+            AddToggle(sizer, n, _(r.label), _(r.choices[0].text), _(r.choices[1].text), labelFont,
+                      m_page == ControlPage::Basic ? look.font2 : noFont);
+            if (r.initial >= 0)
+                Button(r.id + 1 + r.initial)->Select();
+            break;
+        case ControlKind::Choice: {
+            wxArrayString choices;
+            for (int i = 0; i < r.choiceCount; ++i)
+                choices.Add(r.choices[i].text);
+            AddCombo(sizer, r.labelId + m_nIdOffset, n, _(r.label), choices, labelFont,
+                     look.combosUseFont2 ? look.font2 : look.font1, look.expandFirstCombo && firstCombo);
+            firstCombo = false;
+            if (r.initial >= 0)
+                Combo(r.id)->SetValue(r.choices[r.initial].text);
+            break;
+        }
+        case ControlKind::Position:
+            break;
+        }
+        if (wxWindow* label = Window(r.labelId); label && r.readBack[0].inquiry)
+            label->Bind(wxEVT_LEFT_DOWN, &MyControlTabBase::OnMouseClicked, this);
+    }
+
+    SetBackgroundColour(kDark);
+    SetSizer(sizer);
+    Layout();
+    if (scrollbars)
+        SetScrollbars(10, 10, 1, 1, 0, 0);
+    FitInside();
+    Update();
+
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        wxPaintDC dc(this);
+        dc.Clear();
+        event.Skip();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        Refresh();
+        event.Skip();
+    });
+    Bind(wxEventTypeTag<wxCommandEvent>(wxEVT_COMMAND_MYSLIDE_POSITION), &MyControlTabBase::OnSlidePosition, this);
+    Bind(wxEVT_COMBOBOX, &MyControlTabBase::OnComboSelected, this);
+    Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonClicked, this);
+}
+
+wxColour MyControlTabBase::SliderColour(const ControlRow&) const
+{
+    return wxColour(128, 128, 128);
+}
+
+wxFont MyControlTabBase::RowLabelFont(const ControlRow&, const Look& look) const
+{
+    return look.font1;
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+wxWindow* MyControlTabBase::Window(int id) const
+{
+    return FindWindow(id + m_nIdOffset);
+}
+
+wxWindow* MyControlTabBase::GetControl(int id) const
+{
+    return Window(id);
+}
+
+MySlider* MyControlTabBase::Slider(int id) const
+{
+    return dynamic_cast<MySlider*>(Window(id));
+}
+
+MyButton* MyControlTabBase::Button(int id) const
+{
+    return dynamic_cast<MyButton*>(Window(id));
+}
+
+MyCombo* MyControlTabBase::Combo(int id) const
+{
+    return dynamic_cast<MyCombo*>(Window(id));
+}
+
+void MyControlTabBase::EnableIds(std::initializer_list<int> ids, bool enable)
+{
+    for (int id : ids)
+        if (wxWindow* w = Window(id))
+            w->Enable(enable);
+}
+
+void MyControlTabBase::EnableRow(const ControlRow& row, bool enable)
+{
+    switch (row.kind) {
+    case ControlKind::SliderSteps:
+        EnableIds({row.id, row.id + 1, row.id + 2, row.id + 3}, enable);
+        break;
+    case ControlKind::JogSteps:
+        EnableIds({row.id, row.id + 1, row.id + 2}, enable);
+        break;
+    case ControlKind::Toggle:
+        EnableIds({row.id + 1, row.id + 2}, enable);
+        break;
+    default:
+        EnableIds({row.id, row.id + 1}, enable);
+        break;
+    }
+}
+
+void MyControlTabBase::SetLabelColour(const ControlRow& row, const wxColour& colour)
+{
+    if (wxWindow* label = Window(row.labelId)) {
+        label->SetForegroundColour(colour);
+        label->Refresh();
+    }
+}
+
+void MyControlTabBase::MarkIfChanged(const ControlRow& row)
+{
+    if (m_pCameraInfo && ControlDiffers(row, *m_pCameraInfo, m_savedInfo))
+        SetLabelColour(row, kRed);
+}
+
+// ---------------------------------------------------------------------------
+// Showing a record
+
+void MyControlTabBase::ShowRow(const ControlRow& row)
+{
+    if (!m_pCameraInfo)
+        return;
+    const MyCameraInfo& info = *m_pCameraInfo;
+    const ControlContext context = ControlContextOf(info);
+    const int value = ControlGet(row, info);
+    switch (row.kind) {
+    case ControlKind::Slider:
+    case ControlKind::SliderSteps:
+    case ControlKind::Local: {
+        MySlider* slider = Slider(row.id);
+        if (!slider)
+            return;
+        slider->SetMax(ControlMaximum(row, context));
+        int position = 0;
+        // A knob the user holds stays where the user put it.
+        if (ControlPositionOfValue(row, value, context, position) && !slider->IsDragging())
+            slider->SetPosition(position, wxEmptyString);
+        if (auto* box = dynamic_cast<wxTextCtrl*>(Window(row.id + 1)))
+            box->ChangeValue(row.kind == ControlKind::Local ? wxString::Format("%d", slider->GetValue())
+                                                            : ControlValueText(row, value, context));
+        break;
+    }
+    case ControlKind::Toggle: {
+        const int choice = ControlChoiceOf(row, value);
+        MyButton* a = Button(row.id + 1);
+        MyButton* b = Button(row.id + 2);
+        if (!a || !b)
+            return;
+        if (choice == 0)
+            a->Select();
+        else if (choice == 1)
+            b->Select();
+        else {
+            a->Unselect();
+            b->Unselect();
+        }
+        break;
+    }
+    case ControlKind::Choice: {
+        MyCombo* combo = Combo(row.id);
+        if (!combo)
+            return;
+        if (row.mapping == ControlMapping::None && row.member && wxString(row.member) == "m_nWBMode") {
+            // The white balance modes in the table's order; six with a "QLB" lens.
+            const int count = context.qlbLens ? 6 : 10;
+            if (static_cast<int>(combo->GetCount()) != count || combo->GetString(0) != table_WB_mode[0]) {
+                combo->Clear();
+                for (int i = 0; i < count; ++i)
+                    combo->Append(table_WB_mode[i]);
+            }
+        }
+        const int choice = ControlChoiceOf(row, value);
+        const int item = choice >= 0 ? combo->FindString(row.choices[choice].text) : wxNOT_FOUND;
+        if (item != wxNOT_FOUND)
+            combo->SetSelection(item);
+        else
+            combo->SetSelection(wxNOT_FOUND);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MyControlTabBase::ShowAll()
+{
+    if (!m_pCameraInfo)
+        return;
+    for (const ControlRow* row : ControlRowsOf(m_page))
+        ShowRow(*row);
+    ApplyEnables(*m_pCameraInfo, ControlContextOf(*m_pCameraInfo));
+}
+
+void MyControlTabBase::ApplyEnables(const MyCameraInfo& info, const ControlContext& context)
+{
+    // The exposure mode decides which of shutter, iris, gain and bright the operator sets.
+    for (int modeId : {9146, 10028}) {
+        const ControlRow* mode = FindControlRow(m_page, modeId);
+        if (!mode || mode->kind != ControlKind::Choice)
+            continue;
+        const ExposureIds e = ExposureOf(modeId);
+        bool shutter = false, iris = false, gain = false, bright = false;
+        switch (info.m_nExposureMode) {
+        case 0:
+            break;
+        case 3:
+            shutter = iris = gain = true;
+            break;
+        case 10:
+            shutter = true;
+            break;
+        case 11:
+            iris = true;
+            break;
+        case 13:
+            bright = true;
+            break;
+        default:
+            continue; // unknown mode: enabling unchanged
+        }
+        EnableIds({e.shutter, e.shutter + 1}, shutter);
+        EnableIds({e.iris, e.iris + 1}, iris);
+        EnableIds({e.gain, e.gain + 1}, gain);
+        EnableIds({e.bright, e.bright + 1}, bright);
+    }
+    // Tally: only a camera with a tally lamp.
+    for (int tallyId : {9172, 11056})
+        if (const ControlRow* tally = FindControlRow(m_page, tallyId); tally && tally->kind == ControlKind::Choice)
+            EnableRow(*tally, context.hasTally);
+}
+
+void MyControlTabBase::UpdateCameraInfoUI(MyCameraInfo* info, bool whiten)
+{
+    if (!info)
+        return;
+    // A snapshot belongs to one camera: another camera starts from its own values.
+    if (m_savedInfo.m_strAddress != info->m_strAddress)
+        m_savedInfo = *info;
+    m_pCameraInfo = info;
+    m_strCameraAddress = info->m_strAddress;
+    ShowAll();
+    if (!whiten)
+        return;
+    int count = 0;
+    const int* ids = WhiteLabels(m_page, count);
+    for (int i = 0; i < count; ++i) {
+        if (wxWindow* label = FindWindow(ids[i])) {
+            label->SetForegroundColour(kWhite);
+            label->Refresh();
+        }
+    }
+}
+
+void MyControlTabBase::OnButtonSave(wxCommandEvent&)
+{
+    if (!m_pCameraInfo)
+        return;
+    m_savedInfo = *m_pCameraInfo;
+    UpdateCameraInfoUI(m_pCameraInfo, true);
+}
+
+void MyControlTabBase::ShowReadStarted()
+{
+    m_bReading = true;
+    if (m_pStatus)
+        m_pStatus->SetLabel(wxEmptyString);
+}
+
+void MyControlTabBase::ShowReadResult(bool ok, const wxString& why)
+{
+    m_bReading = false;
+    if (!m_pStatus)
+        return;
+    if (ok) {
+        m_pStatus->SetLabel(wxEmptyString);
+        return;
+    }
+    m_pStatus->SetLabel(_("The camera did not answer: the values shown are the last ones read."));
+    SendLogMessage(wxString::Format(_("%s: the settings of the page were not read (%s)."), m_strCameraAddress, why));
+}
+
+wxString MyControlTabBase::GetStatusText() const
+{
+    return m_pStatus ? m_pStatus->GetLabel() : wxString();
+}
+
+// ---------------------------------------------------------------------------
+// Sending
+
+bool MyControlTabBase::Current(MyCameraInfo* info, const wxString& address) const
+{
+    return info && info->m_strAddress == address && !address.empty();
+}
+
+bool MyControlTabBase::SendCommands(const ControlCommands& commands, SendDone done)
+{
+    if (m_strCameraAddress.empty() || !m_pCameraInfo || !m_pProperties || commands.empty())
+        return false;
+    struct Tally {
+        size_t left;
+        bool accepted = true;
+        bool superseded = false;
+    };
+    auto tally = std::make_shared<Tally>();
+    tally->left = commands.size();
+    bool submitted = false;
+    for (const ControlCommand& c : commands) {
+        m_nPending++;
+        const int r =
+            m_pProperties->SendVISCACommand(m_pCameraInfo->m_pVISCA, c.type, m_strCameraAddress, VISCA_CAMERA_PORT,
+                                            c.args, [this, tally, done](const VISCAResult& result) {
+                                                m_nPending--;
+                                                if (result.outcome == VISCAOutcome::Superseded)
+                                                    tally->superseded = true;
+                                                else if (!result.Succeeded())
+                                                    tally->accepted = false;
+                                                if (--tally->left == 0 && done)
+                                                    done(tally->accepted && !tally->superseded, tally->superseded);
+                                            });
+        if (r < 0) {
+            // Not submitted: no result will come for it.
+            m_nPending--;
+            tally->accepted = false;
+            if (--tally->left == 0 && done)
+                done(false, tally->superseded);
+        } else {
+            submitted = true;
+        }
+    }
+    return submitted;
+}
+
+void MyControlTabBase::SendValue(const ControlRow& row, int value, bool final)
+{
+    if (!m_pCameraInfo)
+        return;
+    if (!MaySend(row, value)) {
+        ShowRow(row);
+        return;
+    }
+    const ControlCommands commands = ControlCommandsFor(row, value, *m_pCameraInfo, ControlContextOf(*m_pCameraInfo));
+    MyCameraInfo* info = m_pCameraInfo;
+    const wxString address = m_strCameraAddress;
+    const ControlRow* r = &row;
+    const bool sent = SendCommands(commands, [this, info, address, r, value, final](bool accepted, bool superseded) {
+        if (!Current(info, address) || superseded)
+            return; // another camera now, or a newer value took this one's place
+        if (accepted)
+            ControlSet(*r, *info, value);
+        if (info != m_pCameraInfo)
+            return;
+        if (accepted) {
+            MarkIfChanged(*r);
+            if (final)
+                FollowUp(*r);
+        }
+        // A refused value springs back to the camera's.
+        ShowRow(*r);
+        ApplyEnables(*info, ControlContextOf(*info));
+    });
+    if (!sent && final)
+        ShowRow(row);
+}
+
+void MyControlTabBase::FollowUp(const ControlRow& row)
+{
+    MyCameraInfo* info = m_pCameraInfo;
+    const wxString address = m_strCameraAddress;
+    auto refresh = [this, info, address](bool) {
+        if (Current(info, address) && info == m_pCameraInfo)
+            ShowAll();
+    };
+    switch (row.followUp) {
+    case ControlFollowUp::None:
+        break;
+    case ControlFollowUp::ReadBlock:
+        // The page's own block, so that the record keeps the page's view of
+        // the values (the picture block has no compensation switch, for one).
+        m_pProperties->RereadBlock(info, m_page == ControlPage::Picture ? CameraBlock::Preset : CameraBlock::Basic,
+                                   row.followUpDelayMs, refresh);
+        break;
+    case ControlFollowUp::ReadBright:
+    case ControlFollowUp::ReadGains: {
+        struct Ask {
+            VISCA_COMMAND_TYPE inquiry;
+            int MyCameraSettings::*member;
+        };
+        const std::vector<Ask> asks = row.followUp == ControlFollowUp::ReadBright
+                                          ? std::vector<Ask>{{INQ_BRIGHT_POSITION, &MyCameraSettings::m_nBright}}
+                                          : std::vector<Ask>{{INQ_R_GAIN, &MyCameraSettings::m_nRedGain},
+                                                             {INQ_B_GAIN, &MyCameraSettings::m_nBlueGain}};
+        for (const Ask& ask : asks) {
+            m_nPending++;
+            m_pProperties->SendVISCACommand(
+                info->m_pVISCA, ask.inquiry, address, VISCA_CAMERA_PORT, MyProperties::Args{},
+                [this, info, address, ask, refresh](const VISCAResult& result) {
+                    m_nPending--;
+                    const std::vector<unsigned char>& m = result.reply;
+                    if (Current(info, address) && result.Succeeded() && m.size() == 7 && m[1] == 0x50)
+                        info->*ask.member = (m[4] & 15) * 16 + (m[5] & 15);
+                    refresh(true);
+                });
+        }
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void MyControlTabBase::OnLocalSlide(const ControlRow& row, int position, bool)
+{
+    if (!m_pCameraInfo)
+        return;
+    ControlSet(row, *m_pCameraInfo, ControlValueOfPosition(row, position, ControlContextOf(*m_pCameraInfo)));
+}
+
+int MyControlTabBase::JogSpeed(const ControlRow&) const
+{
+    return m_pCameraInfo ? m_pCameraInfo->m_nFocusSpeed : 0;
+}
+
+bool MyControlTabBase::MaySend(const ControlRow&, int)
+{
+    return true;
+}
+
+void MyControlTabBase::OnSlidePosition(wxCommandEvent& event)
+{
+    const int id = event.GetId() - m_nIdOffset;
+    const ControlRow* row = FindControlRow(m_page, id);
+    const int v = event.GetInt();
+    if (!row || row->id != id || v < 0 || m_strCameraAddress.empty() || !m_pCameraInfo)
+        return;
+    const bool released = !event.GetString().empty();
+    MySlider* slider = Slider(id);
+    switch (row->kind) {
+    case ControlKind::Local:
+        OnLocalSlide(*row, v, released);
+        if (auto* box = dynamic_cast<wxTextCtrl*>(Window(id + 1)))
+            box->ChangeValue(wxString::Format("%d", v));
+        return;
+    case ControlKind::Jog:
+    case ControlKind::JogSteps: {
+        const ControlCommand c =
+            ControlJogCommand(*row, v, slider ? std::max(slider->GetMax(), 2) : 2, JogSpeed(*row), released);
+        SendCommands({c}, nullptr);
+        return;
+    }
+    case ControlKind::Slider:
+    case ControlKind::SliderSteps:
+        break;
+    default:
+        return;
+    }
+    // Events without a cause come from the knob being dragged, from key
+    // steps and from showing the record: only the drag sends at once.
+    const bool dragging = slider && slider->IsDragging();
+    if (!released && !dragging)
+        return;
+    SendValue(*row, ControlValueOfPosition(*row, v, ControlContextOf(*m_pCameraInfo)), released);
+}
+
+void MyControlTabBase::OnComboSelected(wxCommandEvent& event)
+{
+    event.Skip();
+    const int id = event.GetId() - m_nIdOffset;
+    const ControlRow* row = FindControlRow(m_page, id);
+    MyCombo* combo = Combo(id);
+    if (!row || row->kind != ControlKind::Choice || !combo || m_strCameraAddress.empty() || !m_pCameraInfo)
+        return;
+    const int choice = ControlChoiceByText(*row, combo->GetStringSelection());
+    if (choice < 0)
+        return ShowRow(*row);
+    SendValue(*row, row->choices[choice].value, true);
+}
+
+void MyControlTabBase::OnButtonClicked(wxCommandEvent& event)
+{
+    const int id = event.GetId() - m_nIdOffset;
+    const ControlRow* row = FindControlRow(m_page, id);
+    if (!row || m_strCameraAddress.empty() || !m_pCameraInfo)
+        return;
+    switch (row->kind) {
+    case ControlKind::Toggle:
+        if (id == row->id + 1 || id == row->id + 2)
+            SendValue(*row, row->choices[id - row->id - 1].value, true);
+        return;
+    case ControlKind::SliderSteps:
+    case ControlKind::JogSteps: {
+        // ">" is the first button after the value box (or after the slider for a jog).
+        const bool up = row->kind == ControlKind::SliderSteps ? id == row->id + 2 : id == row->id + 1;
+        if (id == row->id)
+            return;
+        const int value = ControlGet(*row, *m_pCameraInfo);
+        const ControlCommands commands = ControlStepCommands(*row, up, value);
+        MyCameraInfo* info = m_pCameraInfo;
+        const wxString address = m_strCameraAddress;
+        const ControlRow* r = row;
+        SendCommands(commands, [this, info, address, r, up, value](bool accepted, bool) {
+            if (!Current(info, address) || r->kind != ControlKind::SliderSteps)
+                return;
+            if (accepted)
+                ControlSet(*r, *info, ControlStepValue(*r, up, value));
+            if (info == m_pCameraInfo) {
+                if (accepted)
+                    MarkIfChanged(*r);
+                ShowRow(*r);
+            }
+        });
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void MyControlTabBase::OnMouseClicked(wxMouseEvent& event)
+{
+    event.Skip();
+    const ControlRow* row = FindControlRowByLabel(m_page, event.GetId() - m_nIdOffset);
+    if (!row || m_strCameraAddress.empty() || !m_pCameraInfo)
+        return;
+    ReadBack(*row, 0);
+}
+
+void MyControlTabBase::ReadBack(const ControlRow& row, int which)
+{
+    if (which >= 3 || !row.readBack[which].inquiry || !m_pCameraInfo)
+        return;
+    MyCameraInfo* info = m_pCameraInfo;
+    const wxString address = m_strCameraAddress;
+    const ControlRow* r = &row;
+    m_nPending++;
+    m_pProperties->SendVISCACommand(info->m_pVISCA, row.readBack[which].inquiry, address, VISCA_CAMERA_PORT,
+                                    ControlReadBackArgs(row),
+                                    [this, info, address, r, which](const VISCAResult& result) {
+                                        m_nPending--;
+                                        if (!Current(info, address) || !result.Succeeded())
+                                            return; // no answer: nothing changes (the engine logged why)
+                                        if (!ControlApplyReadBack(r->readBack[which], result.reply.data(),
+                                                                  static_cast<int>(result.reply.size()), *info)) {
+                                            SendLogMessage(_("No expected response."));
+                                            return;
+                                        }
+                                        if (info == m_pCameraInfo)
+                                            ShowAll();
+                                        ReadBack(*r, which + 1);
+                                    });
+}
+
+// ---------------------------------------------------------------------------
+// REVERT
+
+ApplyOrder MyControlTabBase::RevertOrder() const
+{
+    switch (m_page) {
+    case ControlPage::Basic:
+        return ApplyOrder::BasicRevert;
+    case ControlPage::Picture:
+        return ApplyOrder::PictureRevert;
+    case ControlPage::Advanced:
+        return ApplyOrder::AdvancedRevert;
+    default:
+        return ApplyOrder::ColorRevert;
+    }
+}
+
+wxString MyControlTabBase::RevertCaption() const
+{
+    return _("Revert values");
+}
+
+void MyControlTabBase::OnButtonRevert(wxCommandEvent&)
+{
+    if (m_strCameraAddress.empty() || !m_pCameraInfo || m_bReverting)
+        return;
+    if (wxMessageBox(_("Revert to saved values?"), RevertCaption(), wxOK | wxCANCEL | wxICON_EXCLAMATION) != wxOK)
+        return;
+    MyCameraInfo* info = m_pCameraInfo;
+    const wxString address = m_strCameraAddress;
+    const std::vector<ApplyStep> steps = StepsToApply(RevertOrder(), m_savedInfo, *info);
+    if (steps.empty()) {
+        UpdateCameraInfoUI(info, true);
+        return;
+    }
+    struct Progress {
+        int left;
+        int restored = 0;
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->left = static_cast<int>(steps.size());
+    const int total = progress->left;
+    m_bReverting = true;
+    m_pRevert->Enable(false);
+    m_pSave->Enable(false);
+    const MyCameraInfo saved = m_savedInfo;
+    for (const ApplyStep& step : steps) {
+        const ControlRow* row = step.row;
+        auto finish = [this, info, address, row, saved, progress, total](bool accepted, bool) {
+            if (accepted && Current(info, address)) {
+                ControlCopy(*row, saved, *info);
+                progress->restored++;
+            }
+            if (--progress->left == 0)
+                FinishRevert(info, address, progress->restored, total);
+        };
+        SendCommands(step.commands, finish);
+    }
+}
+
+void MyControlTabBase::FinishRevert(MyCameraInfo* info, const wxString& address, int restored, int total)
+{
+    m_bReverting = false;
+    m_pRevert->Enable(true);
+    m_pSave->Enable(true);
+    if (Current(info, address) && info == m_pCameraInfo) {
+        UpdateCameraInfoUI(info, true);
+        // What the camera did not take back is still changed.
+        for (const ControlRow* row : ControlRowsOf(m_page))
+            MarkIfChanged(*row);
+    }
+    wxString text;
+    if (restored == total && total == 1)
+        text = _("1 setting restored.");
+    else if (restored == total)
+        text = wxString::Format(_("%d settings restored."), restored);
+    else if (restored == 0 && total == 1)
+        text = _("Reverting failed: the camera did not accept the setting.");
+    else if (restored == 0)
+        text = wxString::Format(_("Reverting failed: the camera accepted none of the %d settings."), total);
+    else
+        text =
+            wxString::Format(_("%d of %d settings restored; the camera did not accept the others."), restored, total);
+    wxMessageBox(text, RevertCaption(), wxOK | (restored == total ? wxICON_INFORMATION : wxICON_WARNING));
 }

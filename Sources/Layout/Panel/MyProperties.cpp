@@ -434,14 +434,39 @@ bool MyProperties::ReadBlock(MyCameraInfo* info, int block, int page)
         return false;
     const unsigned generation = m_records.Generation(slot);
     const auto kind = static_cast<CameraBlock>(block);
+    auto* tab = static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page));
+    tab->ShowReadStarted();
     StartReadBlock(*m_pEngine, info->m_strAddress.utf8_string(), IsSerial(info->m_pVISCA), kind, *info,
-                   m_results.To<ReadOutcome>([this, slot, generation, kind, page](const ReadOutcome& r) {
-                       if (m_records.Generation(slot) != generation || !r.ok)
-                           return; // gone, or the page keeps what it showed
+                   m_results.To<ReadOutcome>([this, slot, generation, kind, page, tab](const ReadOutcome& r) {
                        MyCameraInfo& record = m_records.At(slot);
+                       if (m_records.Generation(slot) != generation || &record != m_pCurrentInfo)
+                           tab->ShowReadResult(true, wxString()); // nothing to tell about another camera
+                       if (m_records.Generation(slot) != generation)
+                           return; // gone
+                       if (!r.ok) {
+                           // The page shows the values last read and says so; it stays usable.
+                           if (&record != m_pCurrentInfo)
+                               return;
+                           if (m_pSimpleBook->GetSelection() == page) {
+                               ShowPage(page);
+                               m_pCurrentTab->UpdateCameraInfoUI(&record, false);
+                           }
+                           tab->ShowReadResult(false, VISCAOutcomeName(r.last.outcome));
+                           return;
+                       }
                        ApplyBlock(kind, r.info, record);
+                       if (kind == CameraBlock::Color) {
+                           for (int c = 0; c < 7; ++c) {
+                               m_lastColorValues.gain[c] = record.m_nColorGain[c];
+                               m_lastColorValues.hue[c] = record.m_nColorHue[c];
+                           }
+                           m_lastColorValues.chromaSuppress = record.m_nChromaSuppress;
+                           m_lastColorValues.gammaOffset = record.m_nGammaOffset;
+                           m_lastColorValues.valid = true;
+                       }
                        if (&record != m_pCurrentInfo)
                            return;
+                       tab->ShowReadResult(true, wxString());
                        if (m_pSimpleBook->GetSelection() == page) {
                            ShowPage(page);
                            m_pCurrentTab->m_savedInfo = record;
@@ -450,6 +475,31 @@ bool MyProperties::ReadBlock(MyCameraInfo* info, int block, int page)
                        }
                    }),
                    reinterpret_cast<uintptr_t>(this));
+    return true;
+}
+
+bool MyProperties::RereadBlock(MyCameraInfo* info, CameraBlock block, int delayMs, std::function<void(bool)> done)
+{
+    const int slot = m_records.SlotOf(info);
+    if (slot < 0 || !m_pEngine || !info->m_pVISCA)
+        return false;
+    const unsigned generation = m_records.Generation(slot);
+    const std::string address = info->m_strAddress.utf8_string();
+    const bool serial = IsSerial(info->m_pVISCA);
+    auto finish = m_results.To<ReadOutcome>([this, slot, generation, block, done](const ReadOutcome& r) {
+        if (m_records.Generation(slot) != generation)
+            return;
+        if (r.ok)
+            ApplyBlock(block, r.info, m_records.At(slot));
+        if (done)
+            done(r.ok);
+    });
+    VISCAEngine* engine = m_pEngine;
+    const uintptr_t owner = reinterpret_cast<uintptr_t>(this);
+    const MyCameraInfo base = *info;
+    engine->After(delayMs, [engine, address, serial, block, base, finish, owner]() {
+        StartReadBlock(*engine, address, serial, block, base, finish, owner);
+    });
     return true;
 }
 

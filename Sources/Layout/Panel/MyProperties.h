@@ -5,6 +5,7 @@
 // here waits for a camera, results come back as events.
 #pragma once
 
+#include "CameraJobs.h"
 #include "CameraRecords.h"
 #include "GuiResults.h"
 #include "KeypadLogic.h"
@@ -65,6 +66,19 @@ public:
     bool LoadPresetInfo(MyCameraInfo* info);
     bool LoadAdvancedInfo(MyCameraInfo* info);
     bool LoadColorInfo(MyCameraInfo* info);
+    // Reads BLOCK of INFO's camera again after DELAY_MS and copies it into the
+    // record, leaving the pages' snapshots alone; DONE (this thread) tells
+    // whether it arrived. False when nothing could be asked.
+    bool RereadBlock(MyCameraInfo* info, CameraBlock block, int delayMs, std::function<void(bool)> done);
+    // The colour values of the last colour read (the Color page restores them).
+    struct LastColorValues {
+        int gain[7] = {};
+        int hue[7] = {};
+        int chromaSuppress = 0;
+        int gammaOffset = 0;
+        bool valid = false;
+    };
+    const LastColorValues& GetLastColorValues() const { return m_lastColorValues; }
     // Frees the record of ADDRESS; its requests are cancelled.
     void Reset(wxString& address);
     void SetLastSelectedCameraInfo(wxString address);
@@ -180,4 +194,5 @@ private:
     MyButton* m_pButtonColor = nullptr;
     wxSimplebook* m_pSimpleBook = nullptr;
     MyControlTabBase* m_pCurrentTab = nullptr;
+    LastColorValues m_lastColorValues;
 };

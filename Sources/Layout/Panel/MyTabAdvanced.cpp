@@ -1,0 +1,23 @@
+#include "MyTabAdvanced.h"
+
+#include "PanelLook.h"
+
+MyTabAdvanced::MyTabAdvanced(wxWindow* parent, MyProperties* properties, bool scrollbars, int offset, wxWindowID id,
+                             const wxPoint& pos, const wxSize& size, long style)
+    : MyControlTabBase(parent, properties, ControlPage::Advanced, offset, id, pos, size, style)
+{
+    Look look;
+    look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");
+    Init(look, scrollbars);
+}
+
+wxFont MyTabAdvanced::RowLabelFont(const ControlRow& row, const Look& look) const
+{
+    // The two long labels in a smaller face.
+    if (row.id == 11008 || row.id == 11017) {
+        wxFont small = look.font1;
+        small.SetPixelSize(wxSize(6, 10));
+        return small;
+    }
+    return look.font1;
+}

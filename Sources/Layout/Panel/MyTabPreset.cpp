@@ -1,0 +1,39 @@
+#include "MyTabPreset.h"
+
+#include "AppLog.h"
+#include "PanelLook.h"
+
+MyTabPreset::MyTabPreset(wxWindow* parent, MyProperties* properties, bool scrollbars, int offset, wxWindowID id,
+                         const wxPoint& pos, const wxSize& size, long style)
+    : MyControlTabBase(parent, properties, ControlPage::Picture, offset, id, pos, size, style)
+{
+    Look look;
+    look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");
+    Init(look, scrollbars);
+}
+
+wxColour MyTabPreset::SliderColour(const ControlRow& row) const
+{
+    if (row.id == 10019)
+        return wxColour(255, 0, 0);
+    if (row.id == 10022)
+        return wxColour(0, 0, 255);
+    return MyControlTabBase::SliderColour(row);
+}
+
+void MyTabPreset::ApplyEnables(const MyCameraInfo& info, const ControlContext& context)
+{
+    MyControlTabBase::ApplyEnables(info, context);
+    if (info.m_nWBMode >= 0 && info.m_nWBMode <= 9)
+        EnableIds({10019, 10020, 10022, 10023}, info.m_nWBMode == 5);
+}
+
+bool MyTabPreset::MaySend(const ControlRow& row, int)
+{
+    // The backlight compensation works with the full auto exposure only.
+    if (row.id == 10052 && m_pCameraInfo && m_pCameraInfo->m_nExposureMode != 0) {
+        SendLogMessage(_("Only working with the full auto exposure mode."));
+        return false;
+    }
+    return true;
+}
