@@ -9,6 +9,7 @@
 #include "AppLog.h"
 #include "MyVISCA.h"
 #include "VISCAEngine.h"
+#include "WriteBack.h"
 
 #include <wx/file.h>
 #include <wx/init.h>
@@ -47,6 +48,9 @@ const char* kUsage =
     "  settings-pull [--bind ADDR] [--baud N] TARGET FILE\n"
     "                                       read a camera's settings and save them as a settings file\n"
     "  settings-diff FILE FILE              one line per differing member: MEMBER: A -> B (exit 1 if any)\n"
+    "  settings-push [--bind ADDR] [--baud N] [--pause MS] [--force] TARGET FILE\n"
+    "                                       write a settings file back to a camera: what differs from the\n"
+    "                                       camera's settings, one command at a time, each with its result\n"
     "  send [--bind ADDR] [--baud N] [--grace MS] TARGET NAME [A1 ... A18]\n"
     "                                       one exchange with a camera, logged as the log pane shows it;\n"
     "                                       TARGET is an IP address (optionally :port) or DEVICE:ADDRESS\n"
@@ -574,6 +578,109 @@ int SettingsPull(const std::vector<std::string>& args)
     return 0;
 }
 
+// Takes --pause MS and --force out of ARGS.
+bool ParsePushOptions(const std::vector<std::string>& args, WriteBackOptions& options, std::vector<std::string>& rest,
+                      std::string& error)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--force") {
+            options.force = true;
+        } else if (args[i] == "--pause") {
+            long ms = 0;
+            if (i + 1 >= args.size() || !ParseInt(args[++i], ms) || ms < 0 || ms > 10000) {
+                error = "--pause is 0 to 10000 milliseconds";
+                return false;
+            }
+            options.pauseMs = static_cast<int>(ms);
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    return true;
+}
+
+std::string PushLine(const WriteBackCommand& c)
+{
+    const VISCACatalogueEntry* entry = FindVISCACommand(c.command.type);
+    const VISCAResult& r = c.result;
+    std::ostringstream out;
+    out << "step=" << c.step + 1 << "/" << c.steps << " setting=" << (c.row->member ? c.row->member : c.row->label)
+        << " name=" << (entry ? entry->name : "?") << " result=" << r.code
+        << " class=" << (r.reply.empty() ? VISCAOutcomeName(r.outcome) : ClassName(r.replyClass));
+    if (!r.reply.empty())
+        out << " reply=" << FormatHex(r.reply.data(), static_cast<int>(r.reply.size()));
+    out << " ms=" << std::fixed << std::setprecision(1) << r.ms;
+    if (c.progress >= 0)
+        out << " progress=" << c.progress;
+    return out.str();
+}
+
+int SettingsPush(const std::vector<std::string>& args)
+{
+    LinkOptions options;
+    WriteBackOptions push;
+    std::vector<std::string> links, rest;
+    std::string error;
+    if (!ParsePushOptions(args, push, links, error) || !ParseLinkOptions(links, false, options, rest, error))
+        return Fail(error);
+    if (rest.size() != 2)
+        return Fail("settings-push needs a target and a file");
+    const std::string& target = rest[0];
+    const bool serial = IsSerialTarget(target);
+    // The file's values in a record of its own, as the station loads a file:
+    // a file tells no lens, so its near limit goes only to a camera without one.
+    MyCameraInfo values;
+    if (!ReadSettingsFile(rest[1], values.Settings(), error))
+        return Fail(error + "; nothing was sent");
+
+    SetLogSink(PrintLine);
+    std::unique_ptr<VISCAEngine> engine = StartEngine(options, {target}, error);
+    if (!engine) {
+        SetLogSink(nullptr);
+        return Fail(error);
+    }
+    // What the camera is and holds, so that only what differs is sent.
+    MyCameraInfo current;
+    InitCameraInfo(current);
+    std::promise<IdentifyOutcome> identified;
+    StartIdentify(*engine, target, serial, current, [&](const IdentifyOutcome& o) { identified.set_value(o); });
+    const IdentifyOutcome id = identified.get_future().get();
+    if (!id.answered) {
+        engine.reset();
+        SetLogSink(nullptr);
+        return Fail("the camera does not answer; nothing was sent");
+    }
+    std::promise<SettingsReadOutcome> read;
+    StartReadSettings(*engine, target, serial, id.info, [&](const SettingsReadOutcome& o) { read.set_value(o); });
+    const SettingsReadOutcome now = read.get_future().get();
+    if (!now.ok) {
+        engine.reset();
+        SetLogSink(nullptr);
+        return Fail("the camera did not send its " + now.failed + "; nothing was sent");
+    }
+
+    std::promise<WriteBackOutcome> done;
+    StartWriteBack(
+        *engine, target, serial, values, now.info, push,
+        [](const WriteBackCommand& c) { PrintLine(wxString::FromUTF8(PushLine(c).c_str())); },
+        [&](const WriteBackOutcome& o) { done.set_value(o); });
+    const WriteBackOutcome outcome = done.get_future().get();
+    // A completion that follows the last acknowledge is logged as it arrives.
+    if (outcome.commandsAccepted > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.grace));
+    engine.reset();
+    SetLogSink(nullptr);
+
+    std::cout << "end=" << WriteBackEndName(outcome.end) << "\n"
+              << "written=" << outcome.written.size() << "\n"
+              << "refused=" << outcome.refused.size() << "\n"
+              << "not_sent=" << outcome.notSent.size() << "\n";
+    const std::string summary = WriteBackSummary(outcome);
+    if (!summary.empty())
+        std::cerr << summary << "\n";
+    return outcome.AllWritten() ? 0 : 1;
+}
+
 int SettingsDiff(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
@@ -621,6 +728,8 @@ int main(int argc, char** argv)
         return SettingsPull(args);
     if (cmd == "settings-diff")
         return SettingsDiff(args);
+    if (cmd == "settings-push")
+        return SettingsPush(args);
     if (cmd == "send")
         return Send(args);
     if (cmd == "batch")

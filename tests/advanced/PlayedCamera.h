@@ -1,0 +1,108 @@
+// A camera the tests play on a loopback address: it answers the station's
+// RESET, every inquiry with a short data reply and every command with an
+// acknowledge and a completion, after LATENCY_MS; it refuses the commands it
+// is told to, falls silent after a number of messages, and records every
+// message it got with its arrival time.
+#pragma once
+
+#include "SimHarness.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class PlayedCamera {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Arrival {
+        camsim_test::Bytes message;
+        Clock::time_point at;
+    };
+
+    // ADDRESS: the camera's; STATION: where the replies go (port 52381).
+    PlayedCamera(const char* address, const char* station)
+        : m_station(station), m_socket(address, 52381), m_thread([this] { Run(); })
+    {
+    }
+    ~PlayedCamera()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool Bound() const { return m_socket.Bound(); }
+
+    std::atomic<int> latencyMs{0};
+    // Messages (RESET included) answered before the camera falls silent; -1: never.
+    std::atomic<int> silentAfter{-1};
+    // A command whose message starts with these bytes is refused (90 60 02 FF).
+    void Refuse(const camsim_test::Bytes& prefix)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_refused.push_back(prefix);
+    }
+
+    // The VISCA messages of commands and inquiries (not the RESETs), in order.
+    std::vector<Arrival> Arrivals()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_arrivals;
+    }
+    size_t Count() { return Arrivals().size(); }
+
+private:
+    void Run()
+    {
+        using namespace camsim_test;
+        int messages = 0;
+        while (!m_stop) {
+            auto r = m_socket.Receive(20);
+            if (!r || r->raw.size() < 8)
+                continue;
+            messages++;
+            const bool silent = silentAfter >= 0 && messages > silentAfter;
+            if (r->type == 0x0200) {
+                if (!silent)
+                    m_socket.SendRaw(m_station.c_str(), Hex("02 01 00 01 00 00 00 00 01"));
+                continue;
+            }
+            const Bytes& m = r->message;
+            std::vector<Bytes> replies;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_arrivals.push_back({m, Clock::now()});
+                bool refused = false;
+                for (const Bytes& prefix : m_refused)
+                    refused =
+                        refused || (m.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), m.begin()));
+                if (refused)
+                    replies.push_back(Hex("90 60 02 FF"));
+                else if (m.size() > 1 && (m[1] == 0x09 || m[1] == 0x19))
+                    replies.push_back(Hex("90 50 00 FF"));
+                else
+                    replies = {Hex("90 41 FF"), Hex("90 51 FF")};
+            }
+            if (silent)
+                continue;
+            if (latencyMs > 0)
+                SleepMs(latencyMs);
+            for (const Bytes& reply : replies) {
+                Bytes d{0x01,      0x11,      0x00,      static_cast<uint8_t>(reply.size()),
+                        r->raw[4], r->raw[5], r->raw[6], r->raw[7]};
+                d.insert(d.end(), reply.begin(), reply.end());
+                m_socket.SendRaw(m_station.c_str(), d);
+            }
+        }
+    }
+
+    std::string m_station;
+    camsim_test::UdpPeer m_socket;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<Arrival> m_arrivals;
+    std::vector<camsim_test::Bytes> m_refused;
+    std::thread m_thread;
+};
