@@ -1,6 +1,8 @@
 // A camera the tests play on a loopback address: it answers the station's
-// RESET, every inquiry with a short data reply and every command with an
-// acknowledge and a completion, after LATENCY_MS; it refuses the commands it
+// RESET, the version inquiry (a model without lens or tally), the block
+// inquiries with neutral 16-byte blocks, every other inquiry with a short data
+// reply and every command with an acknowledge and a completion, after
+// LATENCY_MS; it refuses the commands it
 // is told to, falls silent after a number of messages, and records every
 // message it got with its arrival time.
 #pragma once
@@ -80,6 +82,10 @@ private:
                         refused || (m.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), m.begin()));
                 if (refused)
                     replies.push_back(Hex("90 60 02 FF"));
+                else if (m == Hex("81 09 00 02 FF"))
+                    replies.push_back(Hex("90 50 00 20 06 10 01 23 02 FF"));
+                else if (m.size() == 6 && m[1] == 0x19 && m[2] == 0x7E && m[3] == 0x7E)
+                    replies.push_back(Hex("90 50 00 00 00 00 00 00 00 00 00 00 00 00 00 FF"));
                 else if (m.size() > 1 && (m[1] == 0x09 || m[1] == 0x19))
                     replies.push_back(Hex("90 50 00 FF"));
                 else

@@ -1,25 +1,64 @@
-// The advanced mode's window: up to four loaded cameras side by side with their
-// settings. It replaces the main splitter while the advanced mode is on; its
-// panels come with the advanced mode.
+// The advanced mode's window: up to four loaded cameras side by side, each in
+// a column with its live picture above its panel (the command buttons, the
+// keypad and the settings editor). It takes the main splitter's place while
+// the advanced mode is on.
+//
+// Column i shows the camera of the grid's tile i: its picture is the tile's
+// own, borrowed as the tile's full view (MyImagePanel::Connect) and given back
+// when the mode ends, so the tile's receive thread goes on making the
+// pictures, now at the column's size, and the picture steers the camera as the
+// full view does. The column's settings are the control panel's record of
+// that camera, found by the camera's address.
 #pragma once
 
 #include <wx/scrolwin.h>
 
+class MyAdvancedPanel;
+class MyFullImagePanel;
 class MyImagePanel;
 class MyProperties;
+class wxBoxSizer;
+class wxPanel;
+
+// One column of the window.
+struct MyAdvancedColumn {
+    wxBoxSizer* m_pSizer = nullptr;
+    // Where the borrowed picture is shown (420 x 236).
+    wxPanel* m_pVideo = nullptr;
+    // The grid's tile whose picture the column borrows, or null.
+    MyImagePanel* m_pImagePanel = nullptr;
+    MyAdvancedPanel* m_pPanel = nullptr;
+};
 
 class MyAdvancedWindow : public wxScrolledWindow {
 public:
+    static constexpr int COLUMNS = 4;
+
     MyAdvancedWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                      const wxString& name);
+    ~MyAdvancedWindow() override;
 
-    // Switches the advanced mode on for COUNT loaded cameras of the grid's TILES.
+    // Fills the columns from the grid's TILES (COUNT loaded cameras, not
+    // needed: every loaded tile is shown) and the control panel's records,
+    // and shows the window. Nothing is sent to the cameras.
     void On(int count, MyImagePanel** tiles, MyProperties* properties);
-    // Switches it off and hides the window.
+    // Gives the pictures back to the grid's tiles and hides the window.
     void Off();
-
     bool IsOn() const { return m_bOn; }
 
+    MyAdvancedPanel* GetColumnPanel(int index) const;
+    // The grid tile whose picture column INDEX shows, or null.
+    MyImagePanel* GetColumnTile(int index) const;
+    // The picture of column INDEX (the tile's full view in the column), or null.
+    MyFullImagePanel* GetColumnVideo(int index) const;
+    wxPanel* GetColumnVideoArea(int index) const;
+
 private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    wxWindow* m_pParent;
+    wxBoxSizer* m_pMainSizer = nullptr;
+    MyAdvancedColumn* m_pColumns[COLUMNS] = {};
     bool m_bOn = false;
 };

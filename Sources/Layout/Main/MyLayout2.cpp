@@ -98,6 +98,8 @@ void MyLayout2::Init()
     m_pMainSplitter->SetSashGravity(0);
     m_pMainSplitter->SetBackgroundColour(wxColour(2, 0, 0));
     body->Add(m_pMainSplitter, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 0);
+    // In the main splitter's place while the advanced mode is on (hidden otherwise).
+    body->Add(m_pAdvancedWindow, 1, wxEXPAND | wxALL, 0);
 
     // Left side: camera list over source information.
     m_pLeftPanel = new wxPanel(m_pMainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
@@ -251,8 +253,7 @@ void MyLayout2::OnEraseBackGround(wxEraseEvent& event)
 
 void MyLayout2::OnSize(wxSizeEvent& event)
 {
-    if (m_pAdvancedWindow)
-        m_pAdvancedWindow->SetSize(GetClientSize());
+    // The advanced window follows in the body sizer, under the toolbar.
     if (m_pTitlebar)
         m_pTitlebar->SetFramePosition(GetPosition());
     event.Skip();
@@ -342,6 +343,9 @@ void MyLayout2::OnRefresh(wxCommandEvent& event)
 {
     wxBusyCursor busy(wxHOURGLASS_CURSOR);
     m_pApp->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_STOP));
+    // The advanced mode's columns show the tiles' pictures: back to the grid first.
+    if (m_nViewMode == VIEW_ADVANCED)
+        OnSimpleMode(event);
     if (m_nViewMode == VIEW_FULL) {
         m_pSimpleWindow->ShowSelectedImagePanelFull(GetSelectedSource() ? GetSelectedSource()->m_strIPAddress
                                                                         : wxString());
@@ -395,6 +399,7 @@ void MyLayout2::OnAdvancedMode(wxCommandEvent& event)
     m_pAdvancedWindow->Freeze();
     m_pAdvancedWindow->SetSize(m_pMainSplitter->GetRect());
     m_pAdvancedWindow->On(count, m_pSimpleWindow->GetImagePanels(), m_pSimpleWindow->GetProperties());
+    Layout();
     m_nViewMode = VIEW_ADVANCED;
     SetTitle(_("TAVLIN Manager - Advanced mode"));
     m_pToolbar->m_pSimple->Enable(true);
@@ -415,6 +420,7 @@ void MyLayout2::OnSimpleMode(wxCommandEvent& event)
     m_nViewMode = VIEW_SIMPLE;
     SetTitle(_("TAVLIN Manager"));
     m_pMainSplitter->Show();
+    Layout();
     m_pToolbar->m_pSimple->Enable(false);
     m_pToolbar->m_pAdvanced->Enable(true);
     m_pToolbar->m_pLog->Enable(true);

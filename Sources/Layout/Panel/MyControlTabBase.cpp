@@ -229,29 +229,31 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
                                                        : 12041;
     // The Color page's two buttons share one id; each is connected on its own.
     const int revert = m_page == ControlPage::Color ? save : save + 1;
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_pSave = new MyButton(this, save + m_nIdOffset, _("SAVE"), wxDefaultPosition, wxSize(74, 20), wxBORDER_NONE, false,
-                           kValueBox, kButton, kButtonSelected);
-    m_pRevert = new MyButton(this, revert + m_nIdOffset, _("REVERT"), wxDefaultPosition, wxSize(74, 20), wxBORDER_NONE,
-                             false, kValueBox, kButton, kButtonSelected);
-    for (MyButton* b : {m_pSave, m_pRevert}) {
-        b->SetFont(look.font1);
-        buttons->Add(b, 0, wxLEFT | wxRIGHT, 2);
+    if (look.saveRevert) {
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        m_pSave = new MyButton(this, save + m_nIdOffset, _("SAVE"), wxDefaultPosition, wxSize(74, 20), wxBORDER_NONE,
+                               false, kValueBox, kButton, kButtonSelected);
+        m_pRevert = new MyButton(this, revert + m_nIdOffset, _("REVERT"), wxDefaultPosition, wxSize(74, 20),
+                                 wxBORDER_NONE, false, kValueBox, kButton, kButtonSelected);
+        for (MyButton* b : {m_pSave, m_pRevert}) {
+            b->SetFont(look.font1);
+            buttons->Add(b, 0, wxLEFT | wxRIGHT, 2);
+        }
+        m_pSave->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonSave, this);
+        m_pRevert->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonRevert, this);
+        sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 4);
+        m_pStatus = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+        m_pStatus->SetForegroundColour(wxColour(255, 200, 0));
+        sizer->Add(m_pStatus, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     }
-    m_pSave->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonSave, this);
-    m_pRevert->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonRevert, this);
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 4);
-    m_pStatus = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                 wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-    m_pStatus->SetForegroundColour(wxColour(255, 200, 0));
-    sizer->Add(m_pStatus, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
 
     const wxFont noFont = wxNullFont;
     bool firstCombo = true;
-    for (const ControlRow* row : ControlRowsOf(m_page)) {
+    for (const ControlRow* row : PageRows()) {
         const ControlRow& r = *row;
-        if (r.section)
-            AddTitle(sizer, wxID_ANY, _(r.section), look.font1, noFont);
+        if (const char* section = SectionOf(r))
+            AddTitle(sizer, wxID_ANY, _(section), look.font1, noFont);
         const int n = r.id + m_nIdOffset;
         const wxFont labelFont = RowLabelFont(r, look);
         switch (r.kind) {
@@ -312,6 +314,26 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
     Bind(wxEventTypeTag<wxCommandEvent>(wxEVT_COMMAND_MYSLIDE_POSITION), &MyControlTabBase::OnSlidePosition, this);
     Bind(wxEVT_COMBOBOX, &MyControlTabBase::OnComboSelected, this);
     Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonClicked, this);
+}
+
+std::vector<const ControlRow*> MyControlTabBase::PageRows() const
+{
+    return ControlRowsOf(m_page);
+}
+
+const ControlRow* MyControlTabBase::RowOf(int id) const
+{
+    return FindControlRow(m_page, id);
+}
+
+const ControlRow* MyControlTabBase::RowOfLabel(int labelId) const
+{
+    return FindControlRowByLabel(m_page, labelId);
+}
+
+const char* MyControlTabBase::SectionOf(const ControlRow& row) const
+{
+    return row.section;
 }
 
 wxColour MyControlTabBase::SliderColour(const ControlRow&) const
@@ -464,7 +486,7 @@ void MyControlTabBase::ShowAll()
 {
     if (!m_pCameraInfo)
         return;
-    for (const ControlRow* row : ControlRowsOf(m_page))
+    for (const ControlRow* row : PageRows())
         ShowRow(*row);
     ApplyEnables(*m_pCameraInfo, ControlContextOf(*m_pCameraInfo));
 }
@@ -707,7 +729,7 @@ bool MyControlTabBase::MaySend(const ControlRow&, int)
 void MyControlTabBase::OnSlidePosition(wxCommandEvent& event)
 {
     const int id = event.GetId() - m_nIdOffset;
-    const ControlRow* row = FindControlRow(m_page, id);
+    const ControlRow* row = RowOf(id);
     const int v = event.GetInt();
     if (!row || row->id != id || v < 0 || m_strCameraAddress.empty() || !m_pCameraInfo)
         return;
@@ -744,7 +766,7 @@ void MyControlTabBase::OnComboSelected(wxCommandEvent& event)
 {
     event.Skip();
     const int id = event.GetId() - m_nIdOffset;
-    const ControlRow* row = FindControlRow(m_page, id);
+    const ControlRow* row = RowOf(id);
     MyCombo* combo = Combo(id);
     if (!row || row->kind != ControlKind::Choice || !combo || m_strCameraAddress.empty() || !m_pCameraInfo)
         return;
@@ -757,7 +779,7 @@ void MyControlTabBase::OnComboSelected(wxCommandEvent& event)
 void MyControlTabBase::OnButtonClicked(wxCommandEvent& event)
 {
     const int id = event.GetId() - m_nIdOffset;
-    const ControlRow* row = FindControlRow(m_page, id);
+    const ControlRow* row = RowOf(id);
     if (!row || m_strCameraAddress.empty() || !m_pCameraInfo)
         return;
     switch (row->kind) {
@@ -797,7 +819,7 @@ void MyControlTabBase::OnButtonClicked(wxCommandEvent& event)
 void MyControlTabBase::OnMouseClicked(wxMouseEvent& event)
 {
     event.Skip();
-    const ControlRow* row = FindControlRowByLabel(m_page, event.GetId() - m_nIdOffset);
+    const ControlRow* row = RowOfLabel(event.GetId() - m_nIdOffset);
     if (!row || m_strCameraAddress.empty() || !m_pCameraInfo)
         return;
     ReadBack(*row, 0);
@@ -852,7 +874,7 @@ wxString MyControlTabBase::RevertCaption() const
 
 void MyControlTabBase::OnButtonRevert(wxCommandEvent&)
 {
-    if (m_strCameraAddress.empty() || !m_pCameraInfo || m_bReverting)
+    if (m_strCameraAddress.empty() || !m_pCameraInfo || m_bReverting || !m_pRevert)
         return;
     if (wxMessageBox(_("Revert to saved values?"), RevertCaption(), wxOK | wxCANCEL | wxICON_EXCLAMATION) != wxOK)
         return;
@@ -896,7 +918,7 @@ void MyControlTabBase::FinishRevert(MyCameraInfo* info, const wxString& address,
     if (Current(info, address) && info == m_pCameraInfo) {
         UpdateCameraInfoUI(info, true);
         // What the camera did not take back is still changed.
-        for (const ControlRow* row : ControlRowsOf(m_page))
+        for (const ControlRow* row : PageRows())
             MarkIfChanged(*row);
     }
     wxString text;

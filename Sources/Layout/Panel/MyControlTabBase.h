@@ -95,10 +95,20 @@ protected:
         wxFont font2; // toggle buttons and combos where the page wants them
         bool combosUseFont2 = false;
         bool expandFirstCombo = false;
+        // The SAVE and REVERT buttons with their status line.
+        bool saveRevert = true;
     };
     // Builds the page: SAVE and REVERT, the status line, every row of the
     // page's table, then the page's look and scrolling (SCROLLBARS).
     void Init(const Look& look, bool scrollbars);
+
+    // The page's rows in their order, a row by a control's or a label's id
+    // (without the offset), and the section title a row opens: the page's
+    // own table unless a page gathers rows of several.
+    virtual std::vector<const ControlRow*> PageRows() const;
+    virtual const ControlRow* RowOf(int id) const;
+    virtual const ControlRow* RowOfLabel(int labelId) const;
+    virtual const char* SectionOf(const ControlRow& row) const;
 
     // Page rules.
     virtual wxColour SliderColour(const ControlRow& row) const;
@@ -126,7 +136,7 @@ protected:
     void ShowRow(const ControlRow& row);
     void ShowAll();
     // The row label red when the record's value differs from the snapshot.
-    void MarkIfChanged(const ControlRow& row);
+    virtual void MarkIfChanged(const ControlRow& row);
     void SetLabelColour(const ControlRow& row, const wxColour& colour);
 
     // Sends COMMANDS in order to the camera shown; DONE gets whether the

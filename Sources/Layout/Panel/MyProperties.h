@@ -33,6 +33,7 @@ public:
                  long style);
     ~MyProperties() override;
     void SetVISCAEngine(VISCAEngine* engine) { m_pEngine = engine; }
+    VISCAEngine* GetVISCAEngine() const { return m_pEngine; }
 
     // Builds the window tree into SIZER.
     void Init(wxBoxSizer* sizer);

@@ -1,0 +1,104 @@
+// The panel of an advanced-mode column under its live picture: the command
+// buttons READ PRESET, SAVE PRESET, OPEN PRESET, COPY TO, SNAP and COMPARE,
+// the POCKET SQUARE button that shows and hides the column's keypad, the
+// keypad, and the settings panel with the settings editor.
+//
+// Settings files are chosen in a file dialog; the choice goes through a
+// replaceable chooser so that tests (and other front ends) can answer it.
+#pragma once
+
+#include "MyCameraInfo.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <vector>
+
+class MyAdvancedPresetPanel;
+class MyAdvancedWindow;
+class MyButton;
+class MyKeypad;
+class MyProperties;
+class MySnapImagePanel;
+class wxMenu;
+
+class MyAdvancedPanel : public wxPanel {
+public:
+    // BASE_ID: the base of the settings editor's control ids.
+    MyAdvancedPanel(MyAdvancedWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                    int baseId, const wxString& name = "scrolledWindow");
+    ~MyAdvancedPanel() override;
+
+    // The column's camera record (the control panel's record of the camera
+    // of ADDRESS) for the keypad and the settings panel; null: none.
+    void SetCameraInfo(MyCameraInfo* info, const wxString& address);
+    MyCameraInfo* GetCameraInfo() const;
+    void SetProperties(MyProperties* properties);
+    MyProperties* GetProperties() const { return m_pProperties; }
+    // The editor shows the record again.
+    void UpdateUI();
+    // Buttons and editor follow whether a read or write-back runs.
+    void ShowBusy();
+
+    // A file chooser: the path chosen, or empty when the operator cancelled.
+    // STYLE is wxFD_OPEN or wxFD_SAVE | wxFD_OVERWRITE_PROMPT.
+    using FileChooser =
+        std::function<wxString(wxWindow* parent, const wxString& message, const wxString& wildcard, long style)>;
+    // Replaces the file dialog (null: the file dialog again).
+    static void SetFileChooser(FileChooser chooser);
+
+    // The buttons' operations.
+    void ReadPreset();
+    void SavePreset();
+    void OpenPreset();
+    // Copies this column's record to column N (1 to 4), or to every other
+    // column (N 0, the menu's "ALL"), one after the other.
+    void CopyTo(int n);
+    // Compares with column N (1 to 4); COMPARE again ends the comparison.
+    void CompareWith(int n);
+    void Snap();
+    // The menus of COPY TO and COMPARE: the other columns' numbers as ids
+    // 1 to 4 (and "ALL", id 5, with ALL).
+    wxMenu* BuildColumnMenu(bool all) const;
+
+    void OnButtonKeypadShow(wxCommandEvent& event);
+    void OnMenuSelectedForCopy(wxCommandEvent& event);
+    void OnMenuSelectedForCompare(wxCommandEvent& event);
+    void OnReadPreset(wxCommandEvent& event);
+    void OnSavePreset(wxCommandEvent& event);
+    void OnOpenPreset(wxCommandEvent& event);
+    void OnCopyTo(wxCommandEvent& event);
+    void OnSnap(wxCommandEvent& event);
+    void OnCompare(wxCommandEvent& event);
+
+    int m_nIndex = 0;
+
+    MyAdvancedPresetPanel* GetPresetPanel() const { return m_pPresetPanel; }
+    MyKeypad* GetKeypad() const { return m_pKeypad; }
+    MySnapImagePanel* GetSnap() const { return m_pSnap; }
+    MyButton* GetButtonKeypad() const { return m_pButtonKeypad; }
+    enum Command { READ, SAVE, OPEN, COPY, SNAP, COMPARE };
+    MyButton* GetButton(Command command) const { return m_pButtons[command]; }
+    // A copy to several columns is on its way.
+    bool IsCopying() const { return !m_copyTargets.empty() || m_bCopying; }
+
+private:
+    void Init();
+    // "No camera connected." / "VISCA is not supported." when the column has
+    // no usable record (LOADED: also a read camera); false then.
+    bool CheckCamera(bool loaded);
+    void CopyNext();
+
+    MyAdvancedWindow* m_pParent;
+    MyProperties* m_pProperties = nullptr;
+    wxString m_strAddress;
+    MyButton* m_pButtons[6] = {};
+    MyButton* m_pButtonKeypad = nullptr;
+    MyKeypad* m_pKeypad = nullptr;
+    MySnapImagePanel* m_pSnap = nullptr;
+    MyAdvancedPresetPanel* m_pPresetPanel = nullptr;
+    // The columns a copy still goes to, and the values it copies.
+    std::vector<int> m_copyTargets;
+    MyCameraInfo m_copyValues;
+    bool m_bCopying = false;
+};
