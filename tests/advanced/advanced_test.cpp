@@ -331,6 +331,31 @@ TEST_F(Advanced, FourColumnsShowTheirCamerasLivePicturesWithTheirOwnRecords)
     }
 }
 
+TEST_F(Advanced, TheWindowStaysUnderTheToolbarAndRefreshLeavesTheModeFirst)
+{
+    const std::string cam = "127.0.67.119";
+    auto sim = Cameras({cam});
+    ASSERT_TRUE(sim->Ready());
+    ASSERT_TRUE(Load(cam));
+    EnterAdvanced();
+    ASSERT_NE(Window()->GetColumnVideo(0), nullptr);
+    // A smaller frame: the window still leaves the title bar and toolbar free.
+    Frame()->SetSize(1100, 800);
+    RunLoopFor(200);
+    EXPECT_GE(Window()->GetPosition().y, Frame()->GetToolbar()->GetRect().GetBottom());
+    EXPECT_LE(Window()->GetRect().GetBottom(), Frame()->GetClientSize().y);
+    EXPECT_TRUE(Frame()->GetToolbar()->m_pSimple->IsShownOnScreen());
+
+    // Refresh stops the tiles: the columns give their pictures back first.
+    Press(Frame()->GetToolbar()->m_pRefresh);
+    EXPECT_EQ(Frame()->GetViewMode(), MyLayout2::VIEW_SIMPLE);
+    EXPECT_FALSE(Window()->IsShown());
+    EXPECT_TRUE(Frame()->GetMainSplitter()->IsShown());
+    EXPECT_FALSE(Tile(0)->IsLoaded());
+    EXPECT_EQ(Window()->GetColumnVideo(0), nullptr);
+    RunLoopFor(300);
+}
+
 TEST_F(Advanced, ReadPresetFillsTheEditorWithTheCamerasValues)
 {
     const std::string cam = "127.0.67.115";
