@@ -24,8 +24,6 @@
 #include "SimHarness.h"
 
 #include <wx/button.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -175,22 +173,6 @@ protected:
     {
         RunLoopFor(20);
         return RunLoopUntil([&] { return !Settings(column)->IsBusy() && !Column(column)->IsCopying(); }, timeoutMs);
-    }
-    bool WaitShown(MyImagePanel* tile, int count, int timeoutMs = 10000)
-    {
-        const uint64_t start = tile->GetPictures().Counters().shown;
-        return RunLoopUntil([&] { return tile->GetPictures().Counters().shown >= start + (uint64_t)count; }, timeoutMs);
-    }
-    wxImage Grab(wxWindow* window)
-    {
-        window->Update();
-        const wxSize size = window->GetClientSize();
-        wxClientDC screen(window);
-        wxBitmap bitmap(size.x, size.y, 24);
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-        memory.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
     }
     // What the camera at ADDRESS answers to INQUIRY, asked from the test's own socket.
     Bytes Ask(const std::string& address, VISCA_COMMAND_TYPE inquiry)
@@ -601,7 +583,8 @@ TEST_F(Advanced, CompareMarksTheDifferingRowsAndCopyToMakesThemEqual)
     };
     scroll(0, 30);
     EXPECT_EQ(Settings(0)->GetViewStart().y, 30);
-    EXPECT_EQ(Settings(1)->GetViewStart().y, 30);
+    EXPECT_TRUE(RunLoopUntil([&] { return Settings(1)->GetViewStart().y == 30; }, 3000))
+        << Settings(1)->GetViewStart().y;
     EXPECT_EQ(Settings(2)->GetViewStart().y, 0);
 
     // COPY TO the second column: the camera takes the first one's settings.

@@ -12,6 +12,7 @@
 #include "MyProperties.h"
 #include "MySimpleWindow.h"
 #include "MySlider.h"
+#include "PlayedCamera.h"
 #include "SimHarness.h"
 
 #include <wx/simplebook.h>
@@ -49,36 +50,20 @@ void Press(wxWindow* button)
     button->GetEventHandler()->ProcessEvent(event);
 }
 
-// A camera the test plays: it answers the station's reset, version and block
-// inquiries and every command (after LATENCY_MS), keeps the colour gains it
-// is sent, and records every message with its arrival time.
-class PlayedCamera {
+// A camera the test plays that keeps the colour gains it is sent and reports
+// them and its hues in its colour blocks; its hue block can fall silent.
+class ColourCamera {
 public:
-    explicit PlayedCamera(const char* address) : m_address(address), m_socket(address, 52381)
+    explicit ColourCamera(const char* address)
+        : m_camera(address, kStation, [this](const Bytes& m, std::vector<Bytes>& replies, bool& silent) {
+              return Answer(m, replies, silent);
+          })
     {
-        m_gains.fill(0);
-        m_hues.fill(0x80);
-        m_thread = std::thread([this] { Run(); });
     }
-    ~PlayedCamera()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    bool Bound() const { return m_socket.Bound(); }
-
-    std::atomic<int> latencyMs{0};
+    bool Bound() const { return m_camera.Bound(); }
+    void SetLatency(int ms) { m_camera.latencyMs = ms; }
     std::atomic<bool> silentHueBlock{false};
-
-    struct Arrival {
-        Bytes message;
-        Clock::time_point at;
-    };
-    std::vector<Arrival> Arrivals()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_arrivals;
-    }
+    std::vector<PlayedCamera::Arrival> Arrivals() { return m_camera.Arrivals(); }
     int Gain(int c)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -86,47 +71,21 @@ public:
     }
 
 private:
-    void Run()
+    bool Answer(const Bytes& m, std::vector<Bytes>& replies, bool& silent)
     {
-        while (!m_stop) {
-            auto r = m_socket.Receive(20);
-            if (!r || r->raw.size() < 8)
-                continue;
-            if (r->type == 0x0200) {
-                m_socket.SendRaw(kStation, Hex("02 01 00 01 00 00 00 00 01"));
-                continue;
-            }
-            const Bytes& m = r->message;
-            std::vector<Bytes> replies;
-            bool silent = false;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_arrivals.push_back({m, Clock::now()});
-                if (m.size() == 5 && m[1] == 0x09 && m[2] == 0x00 && m[3] == 0x02) {
-                    replies.push_back(Hex("90 50 00 00 06 10 01 23 02 FF"));
-                } else if (m.size() == 6 && m[1] == 0x19 && m[2] == 0x7E && m[3] == 0x7E) {
-                    silent = m[4] == 0x04 && silentHueBlock;
-                    replies.push_back(Block(m[4]));
-                } else if (m.size() == 10 && m[1] == 0x01 && m[3] == 0x1F && m[4] == 0x49 && m[6] < 7) {
-                    m_gains[m[6]] = (m[7] & 15) * 16 + (m[8] & 15);
-                    replies = {Hex("90 41 FF"), Hex("90 51 FF")};
-                } else if (m.size() > 1 && (m[1] == 0x09 || m[1] == 0x19)) {
-                    replies.push_back(Hex("90 50 00 FF"));
-                } else {
-                    replies = {Hex("90 41 FF"), Hex("90 51 FF")};
-                }
-            }
-            if (silent)
-                continue;
-            if (latencyMs > 0)
-                SleepMs(latencyMs);
-            for (const Bytes& reply : replies) {
-                Bytes d{0x01,      0x11,      0x00,      static_cast<uint8_t>(reply.size()),
-                        r->raw[4], r->raw[5], r->raw[6], r->raw[7]};
-                d.insert(d.end(), reply.begin(), reply.end());
-                m_socket.SendRaw(kStation, d);
-            }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m.size() == 5 && m[1] == 0x09 && m[2] == 0x00 && m[3] == 0x02) {
+            replies.push_back(Hex("90 50 00 00 06 10 01 23 02 FF"));
+        } else if (m.size() == 6 && m[1] == 0x19 && m[2] == 0x7E && m[3] == 0x7E) {
+            silent = silent || (m[4] == 0x04 && silentHueBlock);
+            replies.push_back(Block(m[4]));
+        } else if (m.size() == 10 && m[1] == 0x01 && m[3] == 0x1F && m[4] == 0x49 && m[6] < 7) {
+            m_gains[m[6]] = (m[7] & 15) * 16 + (m[8] & 15);
+            replies = {Hex("90 41 FF"), Hex("90 51 FF")};
+        } else {
+            return false;
         }
+        return true;
     }
     // A 16-byte block reply: colour blocks from the held values, the others neutral.
     Bytes Block(uint8_t kind)
@@ -156,14 +115,10 @@ private:
         return b;
     }
 
-    std::string m_address;
-    UdpPeer m_socket;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
     std::mutex m_mutex;
-    std::vector<Arrival> m_arrivals;
-    std::array<int, 7> m_gains;
-    std::array<int, 7> m_hues;
+    std::array<int, 7> m_gains = {0, 0, 0, 0, 0, 0, 0};
+    std::array<int, 7> m_hues = {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+    PlayedCamera m_camera; // last: its thread stops before the state it answers from goes
 };
 
 class Pages : public AppTest {
@@ -598,7 +553,7 @@ TEST_F(Pages, ControlsTheModelCannotUseAreDisabled)
 
 TEST_F(Pages, ACameraThatStopsAnsweringMidReadLeavesThePageUsableAndSaysSo)
 {
-    PlayedCamera camera("127.0.66.30");
+    ColourCamera camera("127.0.66.30");
     ASSERT_TRUE(camera.Bound());
     ASSERT_TRUE(Load("127.0.66.30"));
     LogCapture log;
@@ -628,13 +583,13 @@ TEST_F(Pages, ACameraThatStopsAnsweringMidReadLeavesThePageUsableAndSaysSo)
 
 TEST_F(Pages, ASliderDraggedAcrossItsRangeReachesTheCameraAsAShortStreamEndingAtTheFinalValue)
 {
-    PlayedCamera camera("127.0.66.31");
+    ColourCamera camera("127.0.66.31");
     ASSERT_TRUE(camera.Bound());
     ASSERT_TRUE(Load("127.0.66.31"));
     MyControlTabBase* color = Open(COLOR);
     MySlider* slider = SliderOf(color, 12000);
     ASSERT_EQ(slider->GetValue(), 0);
-    camera.latencyMs = 25; // each exchange takes a while: values pile up behind it
+    camera.SetLatency(25); // each exchange takes a while: values pile up behind it
     RunLoopFor(100);
 
     const auto isGain = [](const Bytes& m) { return m.size() == 10 && m[3] == 0x1F && m[4] == 0x49 && m[6] == 0; };

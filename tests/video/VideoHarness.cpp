@@ -5,9 +5,6 @@
 #include "MyVISCA.h"
 #include "MyVISCA.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-
 #include <cmath>
 #include <fcntl.h>
 #include <poll.h>
@@ -134,24 +131,6 @@ bool VideoTest::Tick(const std::string& url)
 MyImagePanel* VideoTest::Tile(int index)
 {
     return Frame()->GetSimpleWindow()->GetImagePanels()[index];
-}
-
-bool VideoTest::WaitShown(MyImagePanel* tile, int count, int timeoutMs)
-{
-    const uint64_t start = tile->GetPictures().Counters().shown;
-    return RunLoopUntil([&] { return tile->GetPictures().Counters().shown >= start + (uint64_t)count; }, timeoutMs);
-}
-
-wxImage VideoTest::Grab(wxWindow* window)
-{
-    window->Update();
-    const wxSize size = window->GetClientSize();
-    wxClientDC screen(window);
-    wxBitmap bitmap(size.x, size.y, 24);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
 }
 
 std::string VideoTest::Log()

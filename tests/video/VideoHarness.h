@@ -60,10 +60,6 @@ protected:
     // Ticks the camera of URL once it is listed.
     bool Tick(const std::string& url);
     MyImagePanel* Tile(int index);
-    // Waits until TILE has shown COUNT more pictures than now.
-    bool WaitShown(MyImagePanel* tile, int count, int timeoutMs = 10000);
-    // What WINDOW shows on the screen now.
-    wxImage Grab(wxWindow* window);
     // WINDOW shows FRAME (a camera's picture) in RECT with black bars around it.
     void ExpectShows(wxWindow* window, const video::Rect& rect, const SentFrame& frame);
     std::string Log();

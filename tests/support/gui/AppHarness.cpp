@@ -3,6 +3,8 @@
 #include "CNDIDetectThread.h"
 #include "LogRouting.h"
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -43,6 +45,24 @@ void RunLoopFor(int ms)
 {
     wxStopWatch watch;
     RunLoopUntil([&] { return watch.Time() >= ms; }, ms + 1000);
+}
+
+bool WaitShown(MyImagePanel* tile, int count, int timeoutMs)
+{
+    const uint64_t start = tile->GetPictures().Counters().shown;
+    return RunLoopUntil([&] { return tile->GetPictures().Counters().shown >= start + (uint64_t)count; }, timeoutMs);
+}
+
+wxImage Grab(wxWindow* window)
+{
+    window->Update();
+    const wxSize size = window->GetClientSize();
+    wxClientDC screen(window);
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name)

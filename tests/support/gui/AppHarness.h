@@ -5,9 +5,11 @@
 #pragma once
 
 #include "MyApp.h"
+#include "MyImagePanel.h"
 #include "MyLayout2.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
@@ -34,6 +36,12 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // Runs the main loop for about MS milliseconds.
 void RunLoopFor(int ms);
+
+// Runs the main loop until TILE has shown COUNT more pictures than now.
+bool WaitShown(MyImagePanel* tile, int count, int timeoutMs = 10000);
+
+// What WINDOW shows on the screen now.
+wxImage Grab(wxWindow* window);
 
 // Sets or clears an environment variable for the lifetime of the object.
 class ScopedEnv {

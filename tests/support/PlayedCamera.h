@@ -2,17 +2,19 @@
 // RESET, the version inquiry (a model without lens or tally), the block
 // inquiries with neutral 16-byte blocks, every other inquiry with a short data
 // reply and every command with an acknowledge and a completion, after
-// LATENCY_MS; it refuses the commands it
-// is told to, falls silent after a number of messages, and records every
-// message it got with its arrival time.
+// LATENCY_MS; it refuses the commands it is told to, falls silent after a
+// number of messages, and records every message it got with its arrival time.
+// A test that needs other answers passes its own ANSWER, asked first.
 #pragma once
 
 #include "SimHarness.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,9 +27,15 @@ public:
         Clock::time_point at;
     };
 
+    // Answers MESSAGE (a command or inquiry) in REPLIES, or leaves SILENT set
+    // to give none, and returns true; false leaves MESSAGE to the answers
+    // above. Runs on the camera's own thread, one message at a time.
+    using Answer =
+        std::function<bool(const camsim_test::Bytes& message, std::vector<camsim_test::Bytes>& replies, bool& silent)>;
+
     // ADDRESS: the camera's; STATION: where the replies go (port 52381).
-    PlayedCamera(const char* address, const char* station)
-        : m_station(station), m_socket(address, 52381), m_thread([this] { Run(); })
+    PlayedCamera(const char* address, const char* station, Answer answer = {})
+        : m_station(station), m_answer(std::move(answer)), m_socket(address, 52381), m_thread([this] { Run(); })
     {
     }
     ~PlayedCamera()
@@ -65,7 +73,7 @@ private:
             if (!r || r->raw.size() < 8)
                 continue;
             messages++;
-            const bool silent = silentAfter >= 0 && messages > silentAfter;
+            bool silent = silentAfter >= 0 && messages > silentAfter;
             if (r->type == 0x0200) {
                 if (!silent)
                     m_socket.SendRaw(m_station.c_str(), Hex("02 01 00 01 00 00 00 00 01"));
@@ -76,20 +84,8 @@ private:
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_arrivals.push_back({m, Clock::now()});
-                bool refused = false;
-                for (const Bytes& prefix : m_refused)
-                    refused =
-                        refused || (m.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), m.begin()));
-                if (refused)
-                    replies.push_back(Hex("90 60 02 FF"));
-                else if (m == Hex("81 09 00 02 FF"))
-                    replies.push_back(Hex("90 50 00 20 06 10 01 23 02 FF"));
-                else if (m.size() == 6 && m[1] == 0x19 && m[2] == 0x7E && m[3] == 0x7E)
-                    replies.push_back(Hex("90 50 00 00 00 00 00 00 00 00 00 00 00 00 00 FF"));
-                else if (m.size() > 1 && (m[1] == 0x09 || m[1] == 0x19))
-                    replies.push_back(Hex("90 50 00 FF"));
-                else
-                    replies = {Hex("90 41 FF"), Hex("90 51 FF")};
+                if (!m_answer || !m_answer(m, replies, silent))
+                    replies = OwnReplies(m);
             }
             if (silent)
                 continue;
@@ -104,7 +100,24 @@ private:
         }
     }
 
+    // The answers of the played camera itself; called with the lock held.
+    std::vector<camsim_test::Bytes> OwnReplies(const camsim_test::Bytes& m) const
+    {
+        using camsim_test::Hex;
+        for (const camsim_test::Bytes& prefix : m_refused)
+            if (m.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), m.begin()))
+                return {Hex("90 60 02 FF")};
+        if (m == Hex("81 09 00 02 FF"))
+            return {Hex("90 50 00 20 06 10 01 23 02 FF")};
+        if (m.size() == 6 && m[1] == 0x19 && m[2] == 0x7E && m[3] == 0x7E)
+            return {Hex("90 50 00 00 00 00 00 00 00 00 00 00 00 00 00 FF")};
+        if (m.size() > 1 && (m[1] == 0x09 || m[1] == 0x19))
+            return {Hex("90 50 00 FF")};
+        return {Hex("90 41 FF"), Hex("90 51 FF")};
+    }
+
     std::string m_station;
+    Answer m_answer;
     camsim_test::UdpPeer m_socket;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
