@@ -6,7 +6,6 @@
 #include "MyProperties.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -22,7 +21,11 @@ int MenuDigit(int key)
 } // namespace
 
 MyKeypad::MyKeypad(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-    : wxPanel(parent, id, pos, size, style), m_keypad(*this, *this, true)
+    : wxPanel(parent, id, pos, size, style), m_keys(*this,
+                                                    {m_pKeypadDigit, m_pKeypadNumber, m_pButtonPreset, m_pButtonSwing,
+                                                     m_pButtonPattern, m_pButtonGroup, m_pButtonSet, m_pButtonClear},
+                                                    [] { return true; }),
+      m_keypad(m_keys, *this, true)
 {
     Init();
     SetBackgroundColour(wxColour(36, 36, 36));
@@ -123,57 +126,4 @@ void MyKeypad::Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>
 {
     m_pProperties->SendVISCACommand(m_pCameraInfo->m_pVISCA, type, m_strCameraAddress, VISCA_CAMERA_PORT, args,
                                     std::move(done));
-}
-
-void MyKeypad::ShowNumber(const wxString& number)
-{
-    m_pKeypadNumber->SetValue(number);
-}
-
-void MyKeypad::ShowMenuLayout(bool functionButtonsEnabled)
-{
-    for (int digit : {1, 3, 7, 0})
-        GetKeypadDigit(digit)->Hide();
-    for (int k = 0; k < 6; k++) {
-        MyButton* key = GetKeypadDigit(MenuDigit(k));
-        key->SetLabel(wxEmptyString);
-        key->SetName(MenuKeyName(k));
-    }
-    m_pButtonClear->SetLabel(_("EXIT"));
-    for (MyButton* b : {m_pButtonPreset, m_pButtonPattern, m_pButtonSwing, m_pButtonSet, m_pButtonGroup})
-        b->Enable(functionButtonsEnabled);
-    Layout();
-    Update();
-}
-
-void MyKeypad::ShowDigitLayout()
-{
-    for (int digit = 0; digit <= 9; digit++) {
-        MyButton* key = GetKeypadDigit(digit);
-        key->Show();
-        key->SetLabel(wxString::Format("%d", digit));
-        key->SetName(wxString::Format("%d", digit));
-        key->Refresh();
-    }
-    m_pButtonClear->SetLabel(_("CLEAR"));
-    for (MyButton* b : {m_pButtonPreset, m_pButtonPattern, m_pButtonSwing, m_pButtonSet, m_pButtonGroup})
-        b->Enable(true);
-    Layout();
-    Update();
-}
-
-void MyKeypad::SetClearLabel(const wxString& label)
-{
-    m_pButtonClear->SetLabel(label);
-}
-
-void MyKeypad::ShowSetSelected(bool selected)
-{
-    if (m_pButtonSet->m_bSelected != selected)
-        m_pButtonSet->SetToggle();
-}
-
-void MyKeypad::Notice(const wxString& message)
-{
-    wxMessageBox(message, _("Notice"), wxOK);
 }

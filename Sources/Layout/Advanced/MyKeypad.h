@@ -4,6 +4,7 @@
 // that asks for a function still shows). It sends through the control panel.
 #pragma once
 
+#include "KeypadKeys.h"
 #include "KeypadLogic.h"
 #include "MyCameraInfo.h"
 
@@ -14,7 +15,7 @@ class MyCombo;
 class MyProperties;
 class wxTextCtrl;
 
-class MyKeypad : public wxPanel, private KeypadView, private KeypadLink {
+class MyKeypad : public wxPanel, private KeypadLink {
 public:
     MyKeypad(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
 
@@ -39,13 +40,6 @@ private:
     void Init();
     void OnDigit(int digit);
 
-    // KeypadView
-    void ShowNumber(const wxString& number) override;
-    void ShowMenuLayout(bool functionButtonsEnabled) override;
-    void ShowDigitLayout() override;
-    void SetClearLabel(const wxString& label) override;
-    void ShowSetSelected(bool selected) override;
-    void Notice(const wxString& message) override;
     // KeypadLink
     bool HasCamera() const override;
     void Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done) override;
@@ -53,6 +47,7 @@ private:
     MyCameraInfo* m_pCameraInfo = nullptr;
     wxString m_strCameraAddress;
     MyProperties* m_pProperties = nullptr;
+    KeypadKeys m_keys;
     KeypadLogic m_keypad;
 
     MyButton* m_pKeypadDigit[10] = {};

@@ -10,7 +10,6 @@
 
 #include <wx/bmpbndl.h>
 #include <wx/dcclient.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
@@ -37,7 +36,12 @@ bool IsSerial(const MyVISCA* visca)
 
 MyProperties::MyProperties(wxWindow* parent, VISCAEngine* engine, wxWindowID id, const wxPoint& pos, const wxSize& size,
                            long style)
-    : wxPanel(parent, id, pos, size, style, "panel"), m_pEngine(engine), m_keypad(*this, *this)
+    : wxPanel(parent, id, pos, size, style, "panel"), m_pEngine(engine),
+      m_keys(*this,
+             {m_pKeypadDigit, m_pKeypadNumber, m_pButtonPreset, m_pButtonSwing, m_pButtonPattern, m_pButtonGroup,
+              m_pButtonSet, m_pButtonClear},
+             [this] { return m_bControlEnabled; }),
+      m_keypad(m_keys, *this)
 {
     SetBackgroundColour(wxColour(120, 120, 120));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -687,59 +691,4 @@ bool MyProperties::HandleKeypadKey(int keyCode)
         return true;
     }
     return false;
-}
-
-// KeypadView
-
-void MyProperties::ShowNumber(const wxString& number)
-{
-    m_pKeypadNumber->SetValue(number);
-}
-
-void MyProperties::ShowMenuLayout(bool functionButtonsEnabled)
-{
-    for (int digit : {1, 3, 7, 0})
-        GetKeypadDigit(digit)->Hide();
-    for (int k = 0; k < 6; k++) {
-        MyButton* key = GetKeypadDigit(MenuDigit(k));
-        key->SetLabel(wxEmptyString);
-        key->SetName(MenuKeyName(k));
-    }
-    m_pButtonClear->SetLabel(_("EXIT"));
-    for (MyButton* b : {m_pButtonPreset, m_pButtonPattern, m_pButtonSwing, m_pButtonSet, m_pButtonGroup})
-        b->Enable(functionButtonsEnabled);
-    Layout();
-    Update();
-}
-
-void MyProperties::ShowDigitLayout()
-{
-    for (int digit = 0; digit <= 9; digit++) {
-        MyButton* key = GetKeypadDigit(digit);
-        key->Show();
-        key->SetLabel(wxString::Format("%d", digit));
-        key->SetName(wxString::Format("%d", digit));
-        key->Refresh();
-    }
-    m_pButtonClear->SetLabel(_("CLEAR"));
-    for (MyButton* b : {m_pButtonPreset, m_pButtonPattern, m_pButtonSwing, m_pButtonSet, m_pButtonGroup})
-        b->Enable(m_bControlEnabled);
-    Layout();
-    Update();
-}
-
-void MyProperties::SetClearLabel(const wxString& label)
-{
-    m_pButtonClear->SetLabel(label);
-}
-
-void MyProperties::ShowSetSelected(bool selected)
-{
-    if (m_pButtonSet->m_bSelected != selected)
-        m_pButtonSet->SetToggle();
-}
-
-void MyProperties::Notice(const wxString& message)
-{
-    wxMessageBox(message, _("Notice"), wxOK);
 }

@@ -8,6 +8,7 @@
 #include "CameraJobs.h"
 #include "CameraRecords.h"
 #include "GuiResults.h"
+#include "KeypadKeys.h"
 #include "KeypadLogic.h"
 #include "VISCAEngine.h"
 
@@ -23,7 +24,7 @@ class wxBoxSizer;
 class wxSimplebook;
 class wxTextCtrl;
 
-class MyProperties : public wxPanel, private KeypadView, private KeypadLink {
+class MyProperties : public wxPanel, private KeypadLink {
 public:
     using Done = std::function<void(const VISCAResult&)>;
     using Args = std::array<unsigned char, 18>;
@@ -142,13 +143,6 @@ public:
     void OnButtonColorPanel(wxCommandEvent& event);
 
 private:
-    // KeypadView
-    void ShowNumber(const wxString& number) override;
-    void ShowMenuLayout(bool functionButtonsEnabled) override;
-    void ShowDigitLayout() override;
-    void SetClearLabel(const wxString& label) override;
-    void ShowSetSelected(bool selected) override;
-    void Notice(const wxString& message) override;
     // KeypadLink
     bool HasCamera() const override;
     void Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done) override;
@@ -169,6 +163,7 @@ private:
     GuiResults m_results;
     CameraRecords m_records;
     ReadState m_readState[CameraRecords::SLOTS] = {};
+    KeypadKeys m_keys;
     KeypadLogic m_keypad;
     // A number typed on the keyboard, waiting for Enter.
     wxString m_typedNumber;
