@@ -39,7 +39,7 @@ cmake --build build-asan -j"$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest -j"$JOBS" --output-on-failure --timeout 300 -L sanitize) || status=1
 
-step "ThreadSanitizer build (NDI discovery, the camera list, the video hand-off and tiles, the VISCA engine)"
+step "ThreadSanitizer build (NDI discovery, the camera list, the video hand-off and tiles, the VISCA engine, the read-out and write-back jobs)"
 # Only the test programs labelled tsan and what they need. _GLIBCXX_ASSERTIONS
 # makes the compiler instantiate std::basic_string in our own code, so that
 # races on the strings handed between threads are instrumented too.
