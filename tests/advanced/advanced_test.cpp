@@ -73,16 +73,14 @@ std::string TempPath(const char* name)
     return std::string("/tmp/tavlin-advanced-") + std::to_string(getpid()) + "-" + name + ".txt";
 }
 
-class Advanced : public AppTest {
+class Advanced : public StationTest {
 protected:
+    Advanced() : StationTest(kStation, true) {}
     void SetUp() override
     {
-        AppTest::SetUp();
+        StationTest::SetUp();
         if (IsSkipped())
             return;
-        m_bind = std::make_unique<ScopedEnv>("TAVLIN_VISCA_BIND", kStation);
-        ScopedEnv runtime("NDI_RUNTIME_DIR_V4", TAVLIN_STANDIN_DIR);
-        StartApp();
         MyAdvancedPanel::SetFileChooser([this](wxWindow*, const wxString& message, const wxString&, long style) {
             m_chooserAsked.push_back({message, style});
             return wxString::FromUTF8(m_nextFile.c_str());
@@ -91,8 +89,7 @@ protected:
     void TearDown() override
     {
         MyAdvancedPanel::SetFileChooser(nullptr);
-        StopApp();
-        AppTest::TearDown();
+        StationTest::TearDown();
     }
 
     // Simulated cameras with video at ADDRESSES (SETTINGS after each address).
@@ -108,7 +105,6 @@ protected:
         return std::make_unique<SimProcess>(args, (int)addresses.size(), options);
     }
 
-    MyProperties* Properties() { return Frame()->GetSimpleWindow()->GetProperties(); }
     MyImagePanel* Tile(int i) { return Frame()->GetSimpleWindow()->GetImagePanels()[i]; }
     MyAdvancedWindow* Window() { return Frame()->GetAdvancedWindow(); }
     MyAdvancedPanel* Column(int i) { return Window()->GetColumnPanel(i); }
@@ -219,7 +215,6 @@ protected:
         return combo ? combo->GetValue() : wxString("(none)");
     }
 
-    std::unique_ptr<ScopedEnv> m_bind;
     UdpPeer m_check{kCheck, 52381};
     std::string m_nextFile;
     std::vector<std::pair<wxString, long>> m_chooserAsked;

@@ -7,6 +7,7 @@
 // is reported and the rest goes on; the progress marks. Then the same through
 // tavlin-visca settings-push. Loopback 127.0.67.1 to 127.0.67.49.
 #include "CameraJobs.h"
+#include "EngineHarness.h"
 #include "LogCapture.h"
 #include "PlayedCamera.h"
 #include "SettingsCompare.h"
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 using namespace camsim_test;
+using visca_test::Exchange;
 
 namespace {
 
@@ -40,17 +42,6 @@ VISCAEngine::Options Options(bool log = false)
     o.probeIntervalMs = 300;
     o.logTraffic = log;
     return o;
-}
-
-VISCAResult Send(VISCAEngine& engine, const std::string& address, VISCA_COMMAND_TYPE type,
-                 std::initializer_list<unsigned char> args = {})
-{
-    std::promise<VISCAResult> done;
-    VISCARequest r;
-    r.type = type;
-    std::copy(args.begin(), args.end(), r.args.begin());
-    engine.Submit(address, false, r, [&](const VISCAResult& result) { done.set_value(result); });
-    return done.get_future().get();
 }
 
 // What the station knows of a camera after loading it and reading its settings.
@@ -115,8 +106,8 @@ void WaitStill(VISCAEngine& engine, const std::string& address)
 {
     std::vector<unsigned char> last;
     for (int i = 0; i < 40; i++) {
-        const VISCAResult pt = Send(engine, address, INQ_PT_POSITION);
-        const VISCAResult z = Send(engine, address, INQ_ZOOM_POSITION);
+        const VISCAResult pt = Exchange(engine, address, INQ_PT_POSITION);
+        const VISCAResult z = Exchange(engine, address, INQ_ZOOM_POSITION);
         std::vector<unsigned char> now = pt.reply;
         now.insert(now.end(), z.reply.begin(), z.reply.end());
         if (now == last)
@@ -131,7 +122,7 @@ void SetUpCamera(VISCAEngine& engine, const std::string& a)
 {
     struct Step {
         VISCA_COMMAND_TYPE type;
-        std::initializer_list<unsigned char> args;
+        std::vector<unsigned char> args;
     };
     const Step steps[] = {
         {COM_FOCUS_MANUAL, {}},
@@ -165,7 +156,7 @@ void SetUpCamera(VISCAEngine& engine, const std::string& a)
         {COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION, {0, 0, 0, 0, 0, 0, 0, 0, 0x18, 0x14, 0, 3, 2, 1, 0, 0, 6, 7}},
     };
     for (const Step& s : steps)
-        ASSERT_TRUE(Send(engine, a, s.type, s.args).Succeeded()) << FindVISCACommand(s.type)->name;
+        ASSERT_TRUE(Exchange(engine, a, s.type, s.args).Succeeded()) << FindVISCACommand(s.type)->name;
     WaitStill(engine, a);
 }
 

@@ -121,23 +121,9 @@ private:
     PlayedCamera m_camera; // last: its thread stops before the state it answers from goes
 };
 
-class Pages : public AppTest {
+class Pages : public StationTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_bind = std::make_unique<ScopedEnv>("TAVLIN_VISCA_BIND", kStation);
-        StartApp();
-    }
-    void TearDown() override
-    {
-        StopApp();
-        AppTest::TearDown();
-    }
-
-    MyProperties* Properties() { return Frame()->GetSimpleWindow()->GetProperties(); }
+    Pages() : StationTest(kStation) {}
     MyControlTabBase* Page(int tab)
     {
         return static_cast<MyControlTabBase*>(Properties()->GetSimpleBook()->GetPage(tab));
@@ -251,8 +237,6 @@ protected:
         ASSERT_EQ(replies.size(), 2u) << command;
         ASSERT_EQ(replies[1], Hex("90 51 FF")) << command;
     }
-
-    std::unique_ptr<ScopedEnv> m_bind;
 };
 
 TEST_F(Pages, OpeningEachPageReadsItsBlockAndShowsTheCamerasValues)

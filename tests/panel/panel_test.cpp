@@ -45,23 +45,9 @@ void Press(wxWindow* button)
     button->GetEventHandler()->ProcessEvent(event);
 }
 
-class Panel : public AppTest {
+class Panel : public StationTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_bind = std::make_unique<ScopedEnv>("TAVLIN_VISCA_BIND", kStation);
-        StartApp();
-    }
-    void TearDown() override
-    {
-        StopApp();
-        AppTest::TearDown();
-    }
-
-    MyProperties* Properties() { return Frame()->GetSimpleWindow()->GetProperties(); }
+    Panel() : StationTest(kStation) {}
 
     // Lists and ticks the camera at ADDRESS, then selects it as a click on its tile does.
     long Load(const std::string& address)
@@ -114,8 +100,6 @@ protected:
         m_peer.Do(camera, m);
         ASSERT_TRUE(WaitPan(camera, pan));
     }
-
-    std::unique_ptr<ScopedEnv> m_bind;
 };
 
 TEST_F(Panel, LoadingACameraIdentifiesItAndReadsItsBasicSettings)

@@ -1,5 +1,6 @@
 // Identification and block reads as engine jobs, against simulated cameras.
 #include "CameraJobs.h"
+#include "EngineHarness.h"
 #include "SimHarness.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <future>
 
 namespace {
+
+using visca_test::Exchange;
 
 constexpr const char* kLocal = "127.0.72.1";
 
@@ -35,17 +38,6 @@ ReadOutcome Read(VISCAEngine& engine, const std::string& address, CameraBlock bl
     MyCameraInfo info;
     InitCameraInfo(info);
     StartReadBlock(engine, address, false, block, info, [&](const ReadOutcome& o) { done.set_value(o); });
-    return done.get_future().get();
-}
-
-VISCAResult Send(VISCAEngine& engine, const std::string& address, VISCA_COMMAND_TYPE type,
-                 std::initializer_list<unsigned char> args)
-{
-    std::promise<VISCAResult> done;
-    VISCARequest r;
-    r.type = type;
-    std::copy(args.begin(), args.end(), r.args.begin());
-    engine.Submit(address, false, r, [&](const VISCAResult& result) { done.set_value(result); });
     return done.get_future().get();
 }
 
@@ -92,8 +84,8 @@ TEST(CameraJobs, BlockReadsDecodeTheCamerasSettings)
     VISCAEngine engine(FastOptions());
     const std::string camera = "127.0.72.12";
     // Red gain 0x5A, colour gain of red (index 2) 0x21, audio mic volume 40.
-    ASSERT_TRUE(Send(engine, camera, COM_WB_R_GAIN_DIRECT, {0x05, 0x0A}).Succeeded());
-    ASSERT_TRUE(Send(engine, camera, COM_AUDIO_MIC_VOL, {40}).Succeeded());
+    ASSERT_TRUE(Exchange(engine, camera, COM_WB_R_GAIN_DIRECT, {0x05, 0x0A}).Succeeded());
+    ASSERT_TRUE(Exchange(engine, camera, COM_AUDIO_MIC_VOL, {40}).Succeeded());
 
     const ReadOutcome basic = Read(engine, camera, CameraBlock::Basic);
     ASSERT_TRUE(basic.ok);
@@ -151,11 +143,11 @@ TEST(CameraJobs, SettingsReadTakesTheWholeSet)
     VISCAEngine engine(FastOptions());
     const std::string camera = "127.0.72.13";
     // Pan 0x0123, tilt 0x0045; blue gain 0x33; hue of green (index 4) 9; preset speed 5.
-    ASSERT_TRUE(Send(engine, camera, COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION,
-                     {0, 0, 0, 0, 0, 0, 0, 0, 0x18, 0x14, 0, 1, 2, 3, 0, 0, 4, 5})
+    ASSERT_TRUE(Exchange(engine, camera, COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION,
+                         {0, 0, 0, 0, 0, 0, 0, 0, 0x18, 0x14, 0, 1, 2, 3, 0, 0, 4, 5})
                     .Succeeded());
-    ASSERT_TRUE(Send(engine, camera, COM_WB_B_GAIN_DIRECT, {0x03, 0x03}).Succeeded());
-    ASSERT_TRUE(Send(engine, camera, COM_PRESET_SPEED, {5}).Succeeded());
+    ASSERT_TRUE(Exchange(engine, camera, COM_WB_B_GAIN_DIRECT, {0x03, 0x03}).Succeeded());
+    ASSERT_TRUE(Exchange(engine, camera, COM_PRESET_SPEED, {5}).Succeeded());
     camsim_test::SleepMs(300); // the move ends
 
     const SettingsReadOutcome o = ReadSettings(engine, camera);

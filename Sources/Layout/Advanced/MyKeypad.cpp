@@ -63,24 +63,13 @@ void MyKeypad::Init()
     m_pKeypadNumber->SetBackgroundColour(kBackground);
     m_pKeypadNumber->SetForegroundColour(kText);
     m_pKeypadNumber->Hide();
-    wxArrayString tens;
-    for (int t = 0; t <= 250; t += 10)
-        tens.Add(wxString::Format("%d", t));
+    const wxArrayString tens = KeypadKeys::TensChoices();
     m_pKeypadCombo = new MyCombo(this, -1, "0", wxDefaultPosition, wxSize(120, 20), tens,
                                  wxBORDER_NONE | wxCB_READONLY | wxALIGN_CENTRE);
     m_pKeypadCombo->SetBackgroundColour(kBackground);
     m_pKeypadCombo->SetForegroundColour(kText);
 
-    m_pButtonPreset = key(_("PRESET"), false, "PRESET");
-    m_pButtonGroup = key(_("GROUP"), false, "GROUP");
-    m_pButtonSet = key(_("SET"), true, "SET");
-    m_pButtonSwing = key(_("SWING"), false, "SWING");
-    m_pButtonPattern = key(_("PATTERN"), false, "PATTERN");
-    m_pButtonClear = key(_("CLEAR"), false, "CLEAR");
-    m_pButtonPreset->SetGroup(m_pButtonSwing, m_pButtonPattern, m_pButtonGroup);
-    m_pButtonSwing->SetGroup(m_pButtonPreset, m_pButtonPattern, m_pButtonGroup);
-    m_pButtonPattern->SetGroup(m_pButtonPreset, m_pButtonSwing, m_pButtonGroup);
-    m_pButtonGroup->SetGroup(m_pButtonPreset, m_pButtonSwing, m_pButtonPattern);
+    m_keys.MakeFunctionKeys(key);
     auto function = [this](MyButton* button, KeypadLogic::Function f) {
         button->Bind(wxEVT_BUTTON, [this, f](wxCommandEvent&) { m_keypad.ChooseFunction(f); });
     };

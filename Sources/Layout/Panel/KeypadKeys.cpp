@@ -11,6 +11,28 @@ KeypadKeys::KeypadKeys(wxWindow& panel, Keys keys, std::function<bool()> functio
 {
 }
 
+void KeypadKeys::MakeFunctionKeys(const std::function<MyButton*(const wxString&, bool, const wxString&)>& key)
+{
+    m_keys.preset = key(_("PRESET"), false, "PRESET");
+    m_keys.group = key(_("GROUP"), false, "GROUP");
+    m_keys.set = key(_("SET"), true, "SET");
+    m_keys.swing = key(_("SWING"), false, "SWING");
+    m_keys.pattern = key(_("PATTERN"), false, "PATTERN");
+    m_keys.clear = key(_("CLEAR"), false, "CLEAR");
+    m_keys.preset->SetGroup(m_keys.swing, m_keys.pattern, m_keys.group);
+    m_keys.swing->SetGroup(m_keys.preset, m_keys.pattern, m_keys.group);
+    m_keys.pattern->SetGroup(m_keys.preset, m_keys.swing, m_keys.group);
+    m_keys.group->SetGroup(m_keys.preset, m_keys.swing, m_keys.pattern);
+}
+
+wxArrayString KeypadKeys::TensChoices()
+{
+    wxArrayString tens;
+    for (int t = 0; t <= 250; t += 10)
+        tens.Add(wxString::Format("%d", t));
+    return tens;
+}
+
 void KeypadKeys::ShowNumber(const wxString& number)
 {
     m_keys.number->SetValue(number);

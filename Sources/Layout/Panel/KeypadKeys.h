@@ -6,6 +6,8 @@
 
 #include "KeypadLogic.h"
 
+#include <wx/arrstr.h>
+
 #include <functional>
 
 class MyButton;
@@ -30,6 +32,12 @@ public:
     KeypadKeys(wxWindow& panel, Keys keys, std::function<bool()> functionsEnabled);
 
     MyButton* Digit(int digit) const { return m_keys.digits[digit == 0 ? 9 : digit - 1]; }
+
+    // Makes the six function keys with KEY (label, whether it toggles, window
+    // name) and puts PRESET, SWING, PATTERN and GROUP in one group.
+    void MakeFunctionKeys(const std::function<MyButton*(const wxString&, bool, const wxString&)>& key);
+    // The choices of the tens: 0, 10, ... 250.
+    static wxArrayString TensChoices();
 
     void ShowNumber(const wxString& number) override;
     void ShowMenuLayout(bool functionButtonsEnabled) override;

@@ -98,25 +98,14 @@ void MyProperties::Init(wxBoxSizer* sizer)
     m_pKeypadNumber->SetForegroundColour(wxColour(220, 220, 220));
     m_pKeypadNumber->SetFont(font);
 
-    wxArrayString tens;
-    for (int t = 0; t <= 250; t += 10)
-        tens.Add(wxString::Format("%d", t));
+    const wxArrayString tens = KeypadKeys::TensChoices();
     m_pKeypadCombo = new MyCombo(this, wxID_ANY, "0", wxDefaultPosition, ConvertDialogToPixels(wxSize(56, -1)), tens,
                                  wxBORDER_NONE | wxCB_READONLY);
     m_pKeypadCombo->SetBackgroundColour(wxColour(36, 36, 36));
     m_pKeypadCombo->SetForegroundColour(wxColour(220, 220, 220));
     m_pKeypadCombo->SetFont(font);
 
-    m_pButtonPreset = key(_("PRESET"), false, "PRESET");
-    m_pButtonGroup = key(_("GROUP"), false, "GROUP");
-    m_pButtonSet = key(_("SET"), true, "SET");
-    m_pButtonSwing = key(_("SWING"), false, "SWING");
-    m_pButtonPattern = key(_("PATTERN"), false, "PATTERN");
-    m_pButtonClear = key(_("CLEAR"), false, "CLEAR");
-    m_pButtonPreset->SetGroup(m_pButtonSwing, m_pButtonPattern, m_pButtonGroup);
-    m_pButtonSwing->SetGroup(m_pButtonPreset, m_pButtonPattern, m_pButtonGroup);
-    m_pButtonPattern->SetGroup(m_pButtonPreset, m_pButtonSwing, m_pButtonGroup);
-    m_pButtonGroup->SetGroup(m_pButtonPreset, m_pButtonSwing, m_pButtonPattern);
+    m_keys.MakeFunctionKeys(key);
 
     void (MyProperties::*digitHandlers[10])(wxCommandEvent&) = {
         &MyProperties::OnKeypad1, &MyProperties::OnKeypad2, &MyProperties::OnKeypad3, &MyProperties::OnKeypad4,

@@ -2,6 +2,7 @@
 
 #include "CNDIDetectThread.h"
 #include "LogRouting.h"
+#include "MySimpleWindow.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -159,4 +160,27 @@ void AppTest::StopApp()
 void AppTest::TearDown()
 {
     StopApp();
+}
+
+void StationTest::SetUp()
+{
+    AppTest::SetUp();
+    if (IsSkipped())
+        return;
+    m_bind = std::make_unique<ScopedEnv>("TAVLIN_VISCA_BIND", m_station);
+    std::unique_ptr<ScopedEnv> runtime;
+    if (m_video)
+        runtime = std::make_unique<ScopedEnv>("NDI_RUNTIME_DIR_V4", TAVLIN_STANDIN_DIR);
+    StartApp();
+}
+
+void StationTest::TearDown()
+{
+    StopApp();
+    AppTest::TearDown();
+}
+
+MyProperties* StationTest::Properties()
+{
+    return Frame()->GetSimpleWindow()->GetProperties();
 }

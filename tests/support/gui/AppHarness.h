@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,25 @@ protected:
     MyLayout2* Frame() { return App().GetLayout(); }
 
     bool m_started = false;
+};
+
+class MyProperties;
+
+// A test of the running station whose VISCA engine listens on STATION
+// (TAVLIN_VISCA_BIND): SetUp starts the application, with the stand-in
+// runtime when VIDEO, and TearDown closes it.
+class StationTest : public AppTest {
+protected:
+    explicit StationTest(const char* station, bool video = false) : m_station(station), m_video(video) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    MyProperties* Properties();
+
+private:
+    const char* m_station;
+    bool m_video;
+    std::unique_ptr<ScopedEnv> m_bind;
 };
 
 // Directory of the stand-in runtime built with the tests.
