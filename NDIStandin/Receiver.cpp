@@ -214,6 +214,13 @@ public:
         }
     }
 
+    // Sources of this runtime all take PTZ requests: true once connected.
+    bool Connected()
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        return m_fd >= 0;
+    }
+
     bool Ptz(ndiwire::PtzOperation operation, float a, float b)
     {
         if (!std::isfinite(a) || !std::isfinite(b))
@@ -530,6 +537,16 @@ bool RecvZoomSpeed(NDIlib_recv_instance_t receiver, float speed)
 bool RecvFocus(NDIlib_recv_instance_t receiver, float value)
 {
     return receiver && AsReceiver(receiver)->Ptz(ndiwire::kPtzFocus, value, 0);
+}
+
+bool RecvFocusSpeed(NDIlib_recv_instance_t receiver, float speed)
+{
+    return receiver && AsReceiver(receiver)->Ptz(ndiwire::kPtzFocusSpeed, speed, 0);
+}
+
+bool RecvPtzIsSupported(NDIlib_recv_instance_t receiver)
+{
+    return receiver && AsReceiver(receiver)->Connected();
 }
 
 } // namespace standin

@@ -1,4 +1,6 @@
-// The stand-in runtime's entry point and function table.
+// The stand-in runtime's entry point and function table, in the vendor's
+// layout: the slots a receiver uses are filled, the sender's are empty (the
+// simulated cameras serve their video over the wire protocol themselves).
 #include "Standin.h"
 
 namespace {
@@ -17,8 +19,6 @@ const char* Version()
 
 const NDIlib_runtime kTable = [] {
     NDIlib_runtime t{};
-    t.signature = NDILIB_TABLE_SIGNATURE;
-    t.size = sizeof(NDIlib_runtime);
     t.initialize = Initialize;
     t.destroy = Destroy;
     t.version = Version;
@@ -36,6 +36,8 @@ const NDIlib_runtime kTable = [] {
     t.recv_ptz_pan_tilt_speed = standin::RecvPanTiltSpeed;
     t.recv_ptz_zoom_speed = standin::RecvZoomSpeed;
     t.recv_ptz_focus = standin::RecvFocus;
+    t.recv_ptz_focus_speed = standin::RecvFocusSpeed;
+    t.recv_ptz_is_supported = standin::RecvPtzIsSupported;
     return t;
 }();
 

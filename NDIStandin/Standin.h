@@ -21,5 +21,7 @@ void RecvFreeMetadata(NDIlib_recv_instance_t receiver, const NDIlib_metadata_fra
 bool RecvPanTiltSpeed(NDIlib_recv_instance_t receiver, float pan, float tilt);
 bool RecvZoomSpeed(NDIlib_recv_instance_t receiver, float speed);
 bool RecvFocus(NDIlib_recv_instance_t receiver, float value);
+bool RecvFocusSpeed(NDIlib_recv_instance_t receiver, float speed);
+bool RecvPtzIsSupported(NDIlib_recv_instance_t receiver);
 
 } // namespace standin

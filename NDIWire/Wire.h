@@ -125,7 +125,8 @@ static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<uint32_t
 enum PtzOperation : uint32_t {
     kPtzPanTiltSpeed = 1, // a = pan, b = tilt, -1 to 1
     kPtzZoomSpeed = 2,    // a = speed, -1 to 1
-    kPtzFocus = 3,        // a = value, 0 near to 1 far
+    kPtzFocus = 3,        // a = position as the runtime takes it: 0 infinity to 1 closest
+    kPtzFocusSpeed = 4,   // a = speed, -1 (farther) to 1 (nearer)
 };
 
 struct PtzRequest {

@@ -5,6 +5,7 @@
 #include "LogRouting.h"
 #include "MyEvents.h"
 #include "MyLayout2.h"
+#include "NDIRuntimeLoad.h"
 #include "MySimpleWindow.h"
 #include "VISCAEngine.h"
 #include "PanelLook.h"
@@ -13,7 +14,6 @@
 #include <wx/socket.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <string>
@@ -46,27 +46,19 @@ MyApp::~MyApp() = default;
 void MyApp::LoadNDIRuntime()
 {
     m_pNDILib = nullptr;
-    std::string path;
-    if (const char* dir = getenv("NDI_RUNTIME_DIR_V4"))
-        path = std::string(dir) + "/libndi.so.4";
-    else
-        path = "libndi.so.4";
-
-    NDIlib_load_fn load = nullptr;
-    if (void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) // never closed
-        load = reinterpret_cast<NDIlib_load_fn>(dlsym(library, NDILIB_ENTRY_POINT));
-    if (!load) {
+    m_strNDIRuntime.clear();
+    const ndiruntime::Loaded loaded = ndiruntime::Load();
+    if (!loaded.problems.empty())
+        wxMessageOutputDebug().Output(wxString::FromUTF8(loaded.problems.c_str()));
+    if (!loaded.table) {
         wxMessageOutputDebug().Output(kReinstallMessage);
         return;
     }
-    const NDIlib_runtime* table = load();
-    if (!NDIlib_table_is_usable(table)) {
-        // A library of that name whose table has another layout: calling into it would crash.
-        wxMessageOutputDebug().Printf("%s does not provide the expected function table.", path);
-        wxMessageOutputDebug().Output(kReinstallMessage);
-        return;
-    }
-    m_pNDILib = table;
+    m_pNDILib = loaded.table;
+    const char* version = m_pNDILib->version();
+    m_strNDIRuntime = wxString::Format("NDI runtime %s (%s)", wxString::FromUTF8(loaded.path.c_str()),
+                                       wxString::FromUTF8(version ? version : "no version"));
+    wxMessageOutputDebug().Output(m_strNDIRuntime);
 }
 
 bool MyApp::OnInit()
@@ -90,6 +82,8 @@ bool MyApp::OnInit()
     m_pLayout->Show(true);
     m_pLayout->Thaw();
     SetMainFrame(m_pLayout);
+    if (!m_strNDIRuntime.empty())
+        SendLogMessage(m_strNDIRuntime);
 
     // The engine binds its socket once its log lines can be shown.
     m_pEngine = std::make_unique<VISCAEngine>();

@@ -30,6 +30,8 @@ public:
 
     // The NDI runtime's function table, or null when no runtime is loaded.
     const NDIlib_runtime* GetNDILib() const { return m_pNDILib; }
+    // "NDI runtime PATH (VERSION)", or empty without a runtime.
+    const wxString& GetNDIRuntimeText() const { return m_strNDIRuntime; }
 
     void OnFoundNDISource(wxCommandEvent& event);
     void OnNDICompleted(wxCommandEvent& event);
@@ -50,6 +52,7 @@ private:
     MyLayout2* LiveLayout() const;
 
     const NDIlib_runtime* m_pNDILib = nullptr;
+    wxString m_strNDIRuntime; // which runtime was loaded and its version, for the log
     MyLayout2* m_pLayout = nullptr;
     std::unique_ptr<VISCAEngine> m_pEngine;
 

@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # Builds everything and starts the control station.
 #
-# With an NDI runtime (NDI_RUNTIME_DIR_V4 names a directory holding
-# libndi.so.4, or libndi.so.4 is on the library path) the station starts
-# alone, for real cameras. Without one it starts simulated cameras and points
-# the station at the stand-in runtime (build/ndi-standin/libndi.so.4).
+# For real cameras, point the station at an installed NDI runtime with
+# NDI_RUNTIME_DIR_V6 (or _V5, _V4): it then starts alone. Otherwise it starts
+# four simulated cameras and shows them:
+# - through the vendor's NDI runtime that scripts/setup.sh fetched
+#   (build/ndi-runtime/lib/libndi.so.6), when run as root: the runtime gives
+#   every source the address of the machine it runs on, so each camera runs
+#   on a host of its own, a network namespace tavdemoN at 10.70.N.2 joined to
+#   this machine by a veth pair (10.70.N.1 on this side); the station finds
+#   them without mDNS through a runtime configuration that lists them
+#   (NDI_CONFIG_DIR);
+# - otherwise through the stand-in runtime (build/ndi-standin/libndi.so.4),
+#   cameras on loopback addresses.
 #
 #   scripts/run-demo.sh                 # build, cameras if needed, station
-#   TAVLIN_DEMO_CAMERAS="127.0.0.21 127.0.0.22" scripts/run-demo.sh
+#   TAVLIN_DEMO_CAMERAS=2 scripts/run-demo.sh
 #   TAVLIN_DEMO_SIZE=1920x1080 scripts/run-demo.sh
+#   TAVLIN_DEMO_RUNTIME=standin scripts/run-demo.sh   # the stand-in even as root
 #
 # The station needs an X display ($DISPLAY); scripts/screenshot.sh runs it
 # under Xvfb instead. Closing the window stops the simulated cameras too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT=$(pwd)
 
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)"
@@ -23,41 +33,85 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 
-have_runtime() {
-  if [ -n "${NDI_RUNTIME_DIR_V4:-}" ]; then
-    [ -e "$NDI_RUNTIME_DIR_V4/libndi.so.4" ]
-  else
-    ldconfig -p 2>/dev/null | grep -q 'libndi\.so\.4 '
-  fi
-}
-
-if have_runtime; then
-  echo "run-demo: using the NDI runtime ${NDI_RUNTIME_DIR_V4:-on the library path}"
+if [ -n "${NDI_RUNTIME_DIR_V6:-}${NDI_RUNTIME_DIR_V5:-}${NDI_RUNTIME_DIR_V4:-}" ]; then
+  echo "run-demo: using the NDI runtime you named; looking for real cameras"
   exec build/bin/tavlin-manager "$@"
 fi
 
-cameras=(${TAVLIN_DEMO_CAMERAS:-127.0.0.11 127.0.0.12 127.0.0.13 127.0.0.14})
+count=${TAVLIN_DEMO_CAMERAS:-4}
 size=${TAVLIN_DEMO_SIZE:-1280x720}
 # Realistic habits: completions arrive when a motion ends, replies may come
 # in one datagram or on socket 2, as real cameras do.
-args=(--width "${size%x*}" --height "${size#*x}" --fps 30 --realistic)
-n=1
-for ip in "${cameras[@]}"; do
-  args+=(--ip "$ip,name=CAMSIM (Camera $n)")
-  n=$((n + 1))
-done
+common=(--width "${size%x*}" --height "${size#*x}" --fps 30 --realistic)
+vendor="$ROOT/build/ndi-runtime/lib"
+pids=()
+hosts=()
+config=""
 
-# The simulator ends when its standard input closes, that is when this script ends.
-ready=$(mktemp)
-trap 'rm -f "$ready"' EXIT
-exec 3> >(exec build/bin/tavlin-camsim "${args[@]}" --exit-with-stdin >"$ready")
-for _ in $(seq 50); do
-  [ "$(grep -c '^camera ip=' "$ready" 2>/dev/null || true)" -ge "${#cameras[@]}" ] && break
-  sleep 0.1
-done
-echo "run-demo: simulated cameras at ${cameras[*]} (VISCA port 52381, video :5961)"
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  for h in "${hosts[@]}"; do
+    ip netns delete "$h" 2>/dev/null || true
+    ip link delete "${h}h" 2>/dev/null || true
+  done
+  [ -n "$config" ] && rm -rf "$config"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 
-# The cameras hold port 52381 on their own loopback addresses, so the station
-# takes its VISCA replies on 127.0.0.1 rather than on all interfaces.
-TAVLIN_VISCA_BIND=${TAVLIN_VISCA_BIND:-127.0.0.1} NDI_RUNTIME_DIR_V4="$PWD/build/ndi-standin" \
-  build/bin/tavlin-manager "$@" 3>&-
+# Starts a simulator with ARGS (after an optional "ip netns exec NAME") and
+# waits for its ready line.
+start_camera() {
+  local ready
+  ready=$(mktemp)
+  "$@" >"$ready" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    grep -q '^camera ip=' "$ready" 2>/dev/null && break
+    sleep 0.1
+  done
+  rm -f "$ready"
+}
+
+if [ "${TAVLIN_DEMO_RUNTIME:-vendor}" = vendor ] && [ -e "$vendor/libndi.so.6" ] && [ "$(id -u)" -eq 0 ] &&
+   ip netns list >/dev/null 2>&1; then
+  config=$(mktemp -d)
+  ips=""
+  for n in $(seq "$count"); do
+    h="tavdemo$n"
+    ip netns delete "$h" 2>/dev/null || true
+    ip link delete "${h}h" 2>/dev/null || true
+    ip netns add "$h"
+    hosts+=("$h")
+    ip link add "${h}h" type veth peer name "${h}p"
+    ip link set "${h}p" netns "$h"
+    ip addr add "10.70.$n.1/24" dev "${h}h"
+    ip link set "${h}h" up
+    ip netns exec "$h" ip addr add "10.70.$n.2/24" dev "${h}p"
+    ip netns exec "$h" ip link set "${h}p" up
+    ip netns exec "$h" ip link set lo up
+    ips="${ips:+$ips,}10.70.$n.2"
+  done
+  printf '{"ndi":{"networks":{"ips":"%s"}}}\n' "$ips" >"$config/ndi-config.v1.json"
+  export NDI_RUNTIME_DIR_V6="$vendor" NDI_CONFIG_DIR="$config"
+  for n in $(seq "$count"); do
+    start_camera ip netns exec "tavdemo$n" build/bin/tavlin-camsim "${common[@]}" --ndi-runtime \
+      --ip "10.70.$n.2,name=CAMSIM (Camera $n)"
+  done
+  echo "run-demo: simulated cameras at 10.70.1.2 to 10.70.$count.2 through the vendor's NDI runtime" \
+       "($vendor/libndi.so.6)"
+  build/bin/tavlin-manager "$@"
+else
+  echo "run-demo: the vendor's NDI runtime needs root and build/ndi-runtime (scripts/setup.sh);" \
+       "using the stand-in runtime"
+  args=("${common[@]}")
+  for n in $(seq "$count"); do
+    args+=(--ip "127.0.0.$((10 + n)),name=CAMSIM (Camera $n)")
+  done
+  start_camera build/bin/tavlin-camsim "${args[@]}"
+  # The cameras hold port 52381 on their own loopback addresses, so the
+  # station takes its VISCA replies on 127.0.0.1 rather than on all interfaces.
+  TAVLIN_VISCA_BIND=${TAVLIN_VISCA_BIND:-127.0.0.1} NDI_RUNTIME_DIR_V4="$ROOT/build/ndi-standin" \
+    build/bin/tavlin-manager "$@"
+fi

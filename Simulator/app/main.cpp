@@ -25,7 +25,9 @@
 #include "Options.h"
 
 #ifdef CAMSIM_HAVE_NDI
+#include "NDIRuntimeLoad.h"
 #include "NdiSide.h"
+#include "RuntimeSide.h"
 #endif
 
 namespace {
@@ -225,7 +227,9 @@ public:
     }
     void PanTiltSpeed(float pan, float tilt) override { m_camera.DriveNormalised(pan, tilt, Now()); }
     void ZoomSpeed(float speed) override { m_camera.ZoomNormalised(speed, Now()); }
-    void Focus(float value) override { m_camera.FocusNormalised(value, Now()); }
+    // The camera's normalised focus runs from near (0) to far (1).
+    void Focus(float value) override { m_camera.FocusNormalised(1.0 - value, Now()); }
+    void FocusSpeed(float speed) override { m_camera.FocusDriveNormalised(speed, Now()); }
 
 private:
     Camera& m_camera;
@@ -286,6 +290,17 @@ int main(int argc, char** argv)
 #ifdef CAMSIM_HAVE_NDI
     std::vector<std::unique_ptr<Link>> links;
     std::vector<std::unique_ptr<NdiSide>> videos;
+    const NDIlib_runtime* runtime = nullptr;
+    if (options.ndi && options.ndiRuntime) {
+        const ndiruntime::Loaded loaded = ndiruntime::Load();
+        if (!loaded.table || !NDIlib_table_can_send(loaded.table)) {
+            std::fprintf(stderr, "tavlin-camsim: no NDI runtime that can send was found%s%s\n",
+                         loaded.table ? " at " : "", loaded.path.c_str());
+            return 1;
+        }
+        runtime = loaded.table;
+        std::fprintf(stderr, "tavlin-camsim: NDI runtime %s (%s)\n", loaded.path.c_str(), runtime->version());
+    }
 #endif
 
     for (const CameraSpec& spec : options.cameras) {
@@ -307,7 +322,9 @@ int main(int argc, char** argv)
                 no.width = options.width;
                 no.height = options.height;
                 no.fps = options.fps;
-                auto side = StartNdiSide(links.back().get(), no);
+                no.ptz = options.ndiPtz;
+                auto side = runtime ? StartRuntimeNdiSide(runtime, links.back().get(), no)
+                                    : StartNdiSide(links.back().get(), no);
                 if (side)
                     videos.push_back(std::move(side));
             }
@@ -353,6 +370,8 @@ int main(int argc, char** argv)
     g_stop = true;
 #ifdef CAMSIM_HAVE_NDI
     videos.clear();
+    if (runtime)
+        runtime->destroy();
 #endif
     for (auto& c : ipCameras) {
         c->thread.join();

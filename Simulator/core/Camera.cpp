@@ -350,6 +350,19 @@ void Camera::FocusNormalised(double value, double now)
     Seek(m_focus, kFocusNear - value * (kFocusNear - kFocusFar), FocusRate(7), 0);
 }
 
+void Camera::FocusDriveNormalised(double speed, double now)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Advance(now);
+    if (!m_s.power)
+        return;
+    speed = std::max(-1.0, std::min(1.0, speed));
+    m_s.focusMode = 0x03;
+    m_focus.seeking = false;
+    m_focus.owner = 0;
+    m_focus.vel = speed * FocusRate(7);
+}
+
 Settings Camera::GetSettings(double now)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -172,6 +172,8 @@ public:
     void DriveNormalised(double pan, double tilt, double now);
     void ZoomNormalised(double speed, double now);
     void FocusNormalised(double value, double now);
+    // Drives the focus at SPEED, -1 (farther) to 1 (nearer); 0 stops.
+    void FocusDriveNormalised(double speed, double now);
 
     // Snapshot for tests and the benchmark.
     Settings GetSettings(double now);

@@ -221,6 +221,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.help = true;
         } else if (key == "no-ndi") {
             o.ndi = false;
+        } else if (key == "ndi-runtime") {
+            o.ndiRuntime = true;
+        } else if (key == "no-ndi-ptz") {
+            o.ndiPtz = false;
         } else if (key == "exit-with-stdin") {
             o.exitWithStdin = true;
         } else if (key == "ip" || key == "serial") {
@@ -300,6 +304,11 @@ const char* UsageText()
            "  --port N             UDP port the IP cameras listen on (52381)\n"
            "  --reply-port N       port replies are sent to at the sender's address (52381; 0: the sender's port)\n"
            "  --no-ndi             do not announce the cameras' video\n"
+           "  --ndi-runtime        publish the video through the vendor's NDI runtime (found through\n"
+           "                       NDI_RUNTIME_DIR_V6/_V5/_V4 or the library path) instead of the\n"
+           "                       stand-in runtime's protocol; run one camera per network namespace\n"
+           "                       there, since the runtime gives every source the machine's address\n"
+           "  --no-ndi-ptz         with --ndi-runtime: a source that takes no PTZ requests\n"
            "  --width/--height/--fps N   video format (1280, 720, 30)\n"
            "  --exit-with-stdin    exit when standard input closes\n"
            "Camera settings, for all cameras as --SETTING[=VALUE] or for one after a comma:\n"

@@ -24,6 +24,8 @@ struct Options {
     int port = 52381;      // where IP cameras listen
     int replyPort = 52381; // where replies go; 0: back to the sender's port
     bool ndi = true;
+    bool ndiRuntime = false; // publish through the vendor's NDI runtime instead of the stand-in's protocol
+    bool ndiPtz = true;      // with the runtime: advertise and take PTZ requests
     int width = 1280, height = 720, fps = 30;
     bool exitWithStdin = false;
     bool help = false;

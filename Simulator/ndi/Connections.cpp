@@ -223,6 +223,9 @@ void Side::Apply(const ndiwire::PtzRequest& r)
     case ndiwire::kPtzFocus:
         m_camera->Focus(std::clamp(r.a, 0.0f, 1.0f));
         break;
+    case ndiwire::kPtzFocusSpeed:
+        m_camera->FocusSpeed(a);
+        break;
     default:
         break;
     }

@@ -28,8 +28,11 @@ public:
     // Speeds as the NDI runtime passes them: -1 to 1, 0 stops.
     virtual void PanTiltSpeed(float pan, float tilt) = 0;
     virtual void ZoomSpeed(float speed) = 0;
-    // Absolute focus, 0 (near) to 1 (far); switches the camera to manual focus.
+    // Focus position as the runtime passes it, 0 (infinity) to 1 (closest);
+    // switches the camera to manual focus.
     virtual void Focus(float value) = 0;
+    // Focus drive, -1 (farther) to 1 (nearer), 0 stops; manual focus as well.
+    virtual void FocusSpeed(float speed) = 0;
 };
 
 struct NdiOptions {
@@ -38,6 +41,7 @@ struct NdiOptions {
     int width = 1280;
     int height = 720;
     int fps = 30;
+    bool ptz = true;     // advertise and take PTZ requests (the vendor's runtime)
 };
 
 class NdiSide {

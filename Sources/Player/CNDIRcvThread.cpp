@@ -14,6 +14,14 @@ int64_t UsableTimestamp(int64_t timestamp)
     return timestamp > 0 && timestamp < INT64_MAX ? timestamp : 0;
 }
 
+// A speed as the runtime takes it: -1 to 1, and 0 for what is not a number.
+float Speed(float value)
+{
+    if (!(value == value))
+        return 0;
+    return value < -1 ? -1 : value > 1 ? 1 : value;
+}
+
 bool IsSingleField(NDIlib_frame_format_type_e format)
 {
     return format == NDIlib_frame_format_type_field_0 || format == NDIlib_frame_format_type_field_1;
@@ -40,21 +48,31 @@ bool CNDIRcvThread::PanTiltSpeed(float pan, float tilt)
 {
     std::lock_guard<std::mutex> lock(m_receiverMutex);
     NDIlib_recv_instance_t receiver = m_receiver.load();
-    return receiver && m_owner.ndi->recv_ptz_pan_tilt_speed(receiver, pan, tilt);
+    return receiver && m_owner.ndi->recv_ptz_pan_tilt_speed(receiver, Speed(pan), Speed(tilt));
 }
 
 bool CNDIRcvThread::ZoomSpeed(float speed)
 {
     std::lock_guard<std::mutex> lock(m_receiverMutex);
     NDIlib_recv_instance_t receiver = m_receiver.load();
-    return receiver && m_owner.ndi->recv_ptz_zoom_speed(receiver, speed);
+    return receiver && m_owner.ndi->recv_ptz_zoom_speed(receiver, Speed(speed));
 }
 
-bool CNDIRcvThread::Focus(float value)
+bool CNDIRcvThread::FocusSpeed(float speed)
 {
     std::lock_guard<std::mutex> lock(m_receiverMutex);
     NDIlib_recv_instance_t receiver = m_receiver.load();
-    return receiver && m_owner.ndi->recv_ptz_focus(receiver, value);
+    return receiver && m_owner.ndi->recv_ptz_focus_speed(receiver, Speed(speed));
+}
+
+void CNDIRcvThread::UpdatePtzSupport(NDIlib_recv_instance_t receiver)
+{
+    const bool supported = m_owner.ndi->recv_ptz_is_supported(receiver);
+    m_ptzSupported = supported;
+    if (!supported && !m_ptzRefusalLogged) {
+        m_ptzRefusalLogged = true;
+        SendLogMessage(wxString::Format("%s takes no NDI PTZ requests: steered with VISCA.", m_owner.address));
+    }
 }
 
 bool CNDIRcvThread::FindSource(NDIlib_find_instance_t finder, std::string& name, std::string& url)
@@ -127,6 +145,10 @@ wxThread::ExitCode CNDIRcvThread::Entry()
     ndi->recv_connect(receiver, &source);
     ndi->find_destroy(finder);
     m_owner.pictures->SetReceiving(true);
+    // The source says whether it takes PTZ requests when the connection is
+    // made (a status change, or its connection metadata); a video frame means
+    // the connection is there.
+    bool askedAfterVideo = false;
 
     NDIlib_video_frame_v2_t video = NDIlib_video_frame_v2_defaults();
     NDIlib_audio_frame_v2_t audio = NDIlib_audio_frame_v2_defaults();
@@ -136,12 +158,20 @@ wxThread::ExitCode CNDIRcvThread::Entry()
         case NDIlib_frame_type_video:
             HandleVideo(video);
             ndi->recv_free_video_v2(receiver, &video);
+            if (!askedAfterVideo) {
+                askedAfterVideo = true;
+                UpdatePtzSupport(receiver);
+            }
             break;
         case NDIlib_frame_type_audio:
             ndi->recv_free_audio_v2(receiver, &audio);
             break;
         case NDIlib_frame_type_metadata:
             ndi->recv_free_metadata(receiver, &metadata);
+            UpdatePtzSupport(receiver);
+            break;
+        case NDIlib_frame_type_status_change:
+            UpdatePtzSupport(receiver);
             break;
         default:
             break;
@@ -151,6 +181,7 @@ wxThread::ExitCode CNDIRcvThread::Entry()
     {
         std::lock_guard<std::mutex> lock(m_receiverMutex);
         m_receiver = nullptr;
+        m_ptzSupported = false;
     }
     m_owner.pictures->SetReceiving(false);
     ndi->recv_destroy(receiver);

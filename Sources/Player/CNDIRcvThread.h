@@ -38,10 +38,15 @@ public:
     // it are safe while the thread has not been joined.
     NDIlib_recv_instance_t GetReceiver() const { return m_receiver.load(); }
 
-    // PTZ through the receiver; false when there is none yet.
+    // Whether the connected source takes PTZ requests, as the runtime said
+    // once the connection was made; false before that and without a receiver.
+    bool PtzSupported() const { return m_ptzSupported.load(); }
+
+    // PTZ through the receiver, speeds clamped to -1 .. 1; false when there is
+    // no receiver yet. FocusSpeed drives the focus: + nearer, - farther, 0 stops.
     bool PanTiltSpeed(float pan, float tilt);
     bool ZoomSpeed(float speed);
-    bool Focus(float value);
+    bool FocusSpeed(float speed);
 
 protected:
     ExitCode Entry() override;
@@ -53,6 +58,8 @@ private:
     // Finds the source; fills SOURCE (copied strings) and returns true, or false on a stop.
     bool FindSource(NDIlib_find_instance_t finder, std::string& name, std::string& url);
     void HandleVideo(const NDIlib_video_frame_v2_t& frame);
+    // Asks the runtime again whether the source takes PTZ requests.
+    void UpdatePtzSupport(NDIlib_recv_instance_t receiver);
     // Logs once per kind of frame that cannot be drawn.
     void ReportSkipped(const NDIlib_video_frame_v2_t& frame);
 
@@ -60,6 +67,8 @@ private:
     // Guards the receiver between PTZ requests and its destruction.
     std::mutex m_receiverMutex;
     std::atomic<NDIlib_recv_instance_t> m_receiver{nullptr};
+    std::atomic<bool> m_ptzSupported{false};
+    bool m_ptzRefusalLogged = false; // this thread only
     // The last layout reported as not drawable, so that it is reported once.
     uint32_t m_loggedFourCC = 0;
     int m_loggedFormat = -1;

@@ -18,10 +18,10 @@ struct PtzRequest {
         None,
         PanTilt,     // ndiPan, ndiTilt; VISCA command with panSpeed, tiltSpeed
         Zoom,        // ndiZoom; VISCA command with speed
-        Focus,       // ndiFocus; VISCA command with speed
+        Focus,       // ndiFocus (a focus speed); VISCA command with speed
         StopPanTilt, // NDI pan and tilt 0; VISCA command
         StopZoom,    // NDI zoom 0; VISCA command
-        StopFocus,   // nothing over NDI (focus is a position there); VISCA command
+        StopFocus,   // NDI focus speed 0; VISCA command
     };
     Kind kind = None;
     float ndiPan = 0, ndiTilt = 0, ndiZoom = 0, ndiFocus = 0;

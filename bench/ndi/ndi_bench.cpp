@@ -33,6 +33,7 @@ public:
     void PanTiltSpeed(float, float) override {}
     void ZoomSpeed(float) override {}
     void Focus(float) override {}
+    void FocusSpeed(float) override {}
 
 private:
     std::string m_name;

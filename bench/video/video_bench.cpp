@@ -9,6 +9,7 @@
 #include "MySimpleWindow.h"
 #include "MyToolbar.h"
 #include "PictureExchange.h"
+#include "CameraHosts.h"
 #include "SimHarness.h"
 
 #include <wx/evtloop.h>
@@ -245,7 +246,16 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
     return finished || done();
 }
 
-int Station(int argc, char** argv)
+struct StationFigures {
+    double station = 0, xServer = 0;
+    double shownPerReceived = 0;
+    int64_t worstMedianAge = 0, worstP99Age = 0;
+};
+
+// The station showing COUNT simulated 1920 x 1080 x 30 cameras for ten
+// seconds, through the stand-in runtime or the vendor's (VENDOR: each camera
+// on a host of its own). Prints what it measured; FIGURES gets the totals.
+int Station(char* program, bool vendor, int count, StationFigures& figures)
 {
     const char* display = getenv("DISPLAY");
     if (!display || !*display) {
@@ -253,25 +263,48 @@ int Station(int argc, char** argv)
         return 0;
     }
     const bool ownNetwork = camsim_test::IsolateNetwork();
-    const std::vector<std::string> addresses = {"127.0.90.201", "127.0.90.202", "127.0.90.203", "127.0.90.204"};
-    std::vector<std::string> args = {"--width", "1920", "--height", "1080", "--fps", "30"};
-    for (const std::string& a : addresses) {
-        args.push_back("--ip");
-        args.push_back(a + ",name=BENCH " + a.substr(a.rfind('.') + 1));
-    }
-    camsim_test::SimProcess::Options options;
-    options.ndi = true;
-    camsim_test::SimProcess cameras(args, 4, options);
-    if (!cameras.Ready()) {
-        printf("Station: the simulated cameras did not start.\n");
-        return 1;
+    std::vector<std::string> urls;
+    std::unique_ptr<camsim_test::SimProcess> standinCameras;
+    std::unique_ptr<camsim_test::VendorCameras> vendorCameras;
+    if (vendor) {
+        if (!camsim_test::UseVendorRuntime(63)) {
+            printf("Station: the vendor's NDI runtime is not there (scripts/setup.sh fetches it).\n");
+            return 1;
+        }
+        camsim_test::VendorCameras::Options options;
+        options.network = 63;
+        options.count = count;
+        options.width = 1920;
+        options.height = 1080;
+        vendorCameras = std::make_unique<camsim_test::VendorCameras>(options);
+        if (!vendorCameras->Ok()) {
+            printf("Station: %s.\n", vendorCameras->Why().c_str());
+            return 1;
+        }
+        for (int i = 0; i < count; i++)
+            urls.push_back(vendorCameras->Url(i));
+    } else {
+        std::vector<std::string> args = {"--width", "1920", "--height", "1080", "--fps", "30"};
+        for (int i = 0; i < count; i++) {
+            const std::string a = "127.0.90." + std::to_string(201 + i);
+            args.push_back("--ip");
+            args.push_back(a + ",name=BENCH " + std::to_string(201 + i));
+            urls.push_back(a + ":5961");
+        }
+        camsim_test::SimProcess::Options options;
+        options.ndi = true;
+        standinCameras = std::make_unique<camsim_test::SimProcess>(args, count, options);
+        if (!standinCameras->Ready()) {
+            printf("Station: the simulated cameras did not start.\n");
+            return 1;
+        }
+        setenv("NDI_RUNTIME_DIR_V4", TAVLIN_STANDIN_DIR, 1);
     }
     const std::vector<int> cameraPids = Children();
     const int xPid = FindXServer(display);
 
-    setenv("NDI_RUNTIME_DIR_V4", TAVLIN_STANDIN_DIR, 1);
     int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
+    char* wxArgv[] = {program, nullptr};
     if (!wxEntryStart(wxArgc, wxArgv)) {
         printf("Station: cannot open the display.\n");
         return 1;
@@ -293,8 +326,7 @@ int Station(int argc, char** argv)
     hq->GetEventHandler()->ProcessEvent(toggle);
 
     MyListCtrl* list = frame->GetCameraList();
-    for (const std::string& a : addresses) {
-        const std::string url = a + ":5961";
+    for (const std::string& url : urls) {
         long row = -1;
         RunLoopUntil(
             [&] {
@@ -315,7 +347,7 @@ int Station(int argc, char** argv)
     MyImagePanel** tiles = frame->GetSimpleWindow()->GetImagePanels();
     RunLoopUntil(
         [&] {
-            for (int i = 0; i < 4; i++) {
+            for (int i = 0; i < count; i++) {
                 if (tiles[i]->GetPictures().Counters().shown < 30)
                     return false;
             }
@@ -325,7 +357,7 @@ int Station(int argc, char** argv)
     RunLoopUntil([] { return false; }, 2000); // settle
 
     video::VideoCounters before[4];
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < count; i++)
         before[i] = tiles[i]->GetPictures().Counters();
     double cameraCpu0 = 0;
     for (int pid : cameraPids)
@@ -343,16 +375,20 @@ int Station(int argc, char** argv)
     cameraCpu = (cameraCpu - cameraCpu0) / seconds * 100;
 
     const wxSize tileSize = tiles[0]->GetClientSize();
-    printf("\nStation: four simulated 1920x1080 30 fps cameras in four tiles of %dx%d, %.1f s%s:\n", tileSize.x,
-           tileSize.y, seconds, ownNetwork ? "" : " (shared network)");
+    printf("\nStation, %s runtime (%s): %d simulated 1920x1080 30 fps camera%s in tiles of %dx%d, %.1f s%s:\n",
+           vendor ? "the vendor's" : "the stand-in", app.GetNDIRuntimeText().utf8_string().c_str(), count,
+           count == 1 ? "" : "s", tileSize.x, tileSize.y, seconds, ownNetwork ? "" : " (shared network)");
     std::vector<int64_t> medians, p99s;
-    for (int i = 0; i < 4; i++) {
+    double received = 0, shown = 0;
+    for (int i = 0; i < count; i++) {
         const video::VideoCounters c = tiles[i]->GetPictures().Counters();
         const video::VideoRates r = video::RatesBetween(before[i], c, seconds);
         const int64_t median = tiles[i]->GetPictures().AgePercentile(50);
         const int64_t p99 = tiles[i]->GetPictures().AgePercentile(99);
         medians.push_back(median);
         p99s.push_back(p99);
+        received += r.received;
+        shown += r.shown;
         printf("  tile %d %s: %dx%d, received %5.1f/s, shown %5.1f/s, dropped %llu; age median %.1f ms, 99th %.1f "
                "ms\n",
                i + 1, tiles[i]->GetSource().m_strIPAddress.utf8_string().c_str(), c.width, c.height, r.received,
@@ -366,6 +402,12 @@ int Station(int argc, char** argv)
            *std::max_element(medians.begin(), medians.end()) / 1000.0,
            *std::max_element(p99s.begin(), p99s.end()) / 1000.0, 1000.0 / 30 + 10);
 
+    figures.station = selfCpu;
+    figures.xServer = xCpu;
+    figures.shownPerReceived = received > 0 ? shown / received : 0;
+    figures.worstMedianAge = *std::max_element(medians.begin(), medians.end());
+    figures.worstP99Age = *std::max_element(p99s.begin(), p99s.end());
+
     frame->Close(true);
     RunLoopUntil([] { return wxTopLevelWindows.empty(); }, 5000);
     app.OnExit();
@@ -373,10 +415,57 @@ int Station(int argc, char** argv)
     return 0;
 }
 
+// Runs this program again as "station MODE COUNT" and reads its figures line.
+bool StationInChild(const char* program, const char* mode, int count, StationFigures& f)
+{
+    const std::string command = std::string(program) + " station " + mode + " " + std::to_string(count);
+    FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return false;
+    char line[1024];
+    bool got = false;
+    while (fgets(line, sizeof line, child)) {
+        long long median = 0, p99 = 0;
+        if (sscanf(line, "figures %lf %lf %lf %lld %lld", &f.station, &f.xServer, &f.shownPerReceived, &median, &p99) ==
+            5) {
+            f.worstMedianAge = median;
+            f.worstP99Age = p99;
+            got = true;
+        } else {
+            fputs(line, stdout);
+        }
+    }
+    return pclose(child) == 0 && got;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "station") {
+        StationFigures f;
+        const int result = Station(argv[0], std::string(argv[2]) == "vendor", atoi(argv[3]), f);
+        printf("figures %.3f %.3f %.4f %lld %lld\n", f.station, f.xServer, f.shownPerReceived,
+               (long long)f.worstMedianAge, (long long)f.worstP99Age);
+        return result;
+    }
     HandOff();
-    return Station(argc, argv);
+    StationFigures standin, one, four;
+    if (!StationInChild(argv[0], "standin", 4, standin))
+        return 1;
+    // The vendor's runtime: four sources next to one, measured in this run.
+    if (!StationInChild(argv[0], "vendor", 1, one) || !StationInChild(argv[0], "vendor", 4, four)) {
+        printf("\nThe vendor's runtime: not measured (it needs the runtime from scripts/setup.sh and root).\n");
+        return 1;
+    }
+    printf("\nThe vendor's runtime, station CPU including decoding (%% of one core): one source %.1f, four sources "
+           "%.1f (%.2fx one; goal for four <= 60)\n",
+           one.station, four.station, one.station > 0 ? four.station / one.station : 0);
+    printf("  frames shown per frame received: one %.3f, four %.3f (goal: every frame shown)\n", one.shownPerReceived,
+           four.shownPerReceived);
+    printf("  age of a picture when painted, worst tile: one source median %.1f ms, 99th %.1f ms; four sources "
+           "median %.1f ms, 99th %.1f ms\n",
+           one.worstMedianAge / 1000.0, one.worstP99Age / 1000.0, four.worstMedianAge / 1000.0,
+           four.worstP99Age / 1000.0);
+    return 0;
 }

@@ -80,9 +80,58 @@ static const NDIlib_source_t* counting_find_sources(NDIlib_find_instance_t finde
     return NULL;
 }
 
+/* Receivers: this runtime never finds a source, so none is ever made. */
+static NDIlib_recv_instance_t counting_recv_create(const NDIlib_recv_create_v3_t* settings)
+{
+    (void)settings;
+    record("recv_create");
+    return NULL;
+}
+static void counting_recv_instance(NDIlib_recv_instance_t receiver)
+{
+    (void)receiver;
+}
+static void counting_recv_connect(NDIlib_recv_instance_t receiver, const NDIlib_source_t* source)
+{
+    (void)receiver;
+    (void)source;
+}
+static NDIlib_frame_type_e counting_recv_capture(NDIlib_recv_instance_t receiver, NDIlib_video_frame_v2_t* video,
+                                                 NDIlib_audio_frame_v2_t* audio, NDIlib_metadata_frame_t* metadata,
+                                                 uint32_t timeout)
+{
+    (void)receiver, (void)video, (void)audio, (void)metadata, (void)timeout;
+    return NDIlib_frame_type_none;
+}
+static void counting_free_video(NDIlib_recv_instance_t receiver, const NDIlib_video_frame_v2_t* frame)
+{
+    (void)receiver, (void)frame;
+}
+static void counting_free_audio(NDIlib_recv_instance_t receiver, const NDIlib_audio_frame_v2_t* frame)
+{
+    (void)receiver, (void)frame;
+}
+static void counting_free_metadata(NDIlib_recv_instance_t receiver, const NDIlib_metadata_frame_t* frame)
+{
+    (void)receiver, (void)frame;
+}
+static bool counting_ptz_supported(NDIlib_recv_instance_t receiver)
+{
+    (void)receiver;
+    return false;
+}
+static bool counting_ptz_speed(NDIlib_recv_instance_t receiver, float speed)
+{
+    (void)receiver, (void)speed;
+    return false;
+}
+static bool counting_ptz_pan_tilt(NDIlib_recv_instance_t receiver, float pan, float tilt)
+{
+    (void)receiver, (void)pan, (void)tilt;
+    return false;
+}
+
 static const NDIlib_runtime g_table = {
-    .signature = NDILIB_TABLE_SIGNATURE,
-    .size = sizeof(NDIlib_runtime),
     .initialize = counting_initialize,
     .destroy = counting_destroy,
     .version = counting_version,
@@ -90,6 +139,17 @@ static const NDIlib_runtime g_table = {
     .find_destroy = counting_find_destroy,
     .find_wait_for_sources = counting_find_wait,
     .find_get_current_sources = counting_find_sources,
+    .recv_create_v3 = counting_recv_create,
+    .recv_destroy = counting_recv_instance,
+    .recv_connect = counting_recv_connect,
+    .recv_capture_v2 = counting_recv_capture,
+    .recv_free_video_v2 = counting_free_video,
+    .recv_free_audio_v2 = counting_free_audio,
+    .recv_free_metadata = counting_free_metadata,
+    .recv_ptz_is_supported = counting_ptz_supported,
+    .recv_ptz_pan_tilt_speed = counting_ptz_pan_tilt,
+    .recv_ptz_zoom_speed = counting_ptz_speed,
+    .recv_ptz_focus_speed = counting_ptz_speed,
 };
 
 __attribute__((visibility("default"))) const NDIlib_runtime* NDIlib_v3_load(void)

@@ -1,5 +1,6 @@
-/* A library whose entry point returns a table of another layout: plain
-   function pointers from the first byte on, as other runtimes have. */
+/* A library with the entry point whose table leaves the slots the station
+   calls empty: only the first one is filled. Calling through it would jump to
+   address zero. */
 #include <stddef.h>
 
 static int foreign_initialize(void)
@@ -7,7 +8,7 @@ static int foreign_initialize(void)
     return 0;
 }
 
-static void* foreign_table[64] = {(void*)foreign_initialize};
+static void* foreign_table[86] = {(void*)foreign_initialize};
 
 __attribute__((visibility("default"))) const void* NDIlib_v3_load(void)
 {

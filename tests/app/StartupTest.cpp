@@ -27,6 +27,7 @@ std::string MakeTempDir()
 struct NoRuntimeCase {
     const char* what;
     // Fills DIR (a fresh directory) and returns the value for NDI_RUNTIME_DIR_V4, or null to unset it.
+    // (The test main unsets the directories of the other versions.)
     std::function<std::optional<std::string>(const std::string& dir)> prepare;
 };
 
@@ -36,8 +37,14 @@ TEST_P(StartupWithoutRuntime, ReportsOnStandardErrorAndStillOpensTheWindow)
 {
     const std::string dir = MakeTempDir();
     const std::optional<std::string> value = GetParam().prepare(dir);
-    if (!value && dlopen("libndi.so.4", RTLD_LAZY | RTLD_NOLOAD))
-        GTEST_SKIP() << "a runtime is already loaded in this process; run this case on its own";
+    if (!value) {
+        for (const char* name : {"libndi.so.6", "libndi.so.5", "libndi.so.4"}) {
+            if (void* found = dlopen(name, RTLD_LAZY | RTLD_LOCAL)) {
+                dlclose(found);
+                GTEST_SKIP() << name << " is on this machine's library path";
+            }
+        }
+    }
     ScopedEnv env("NDI_RUNTIME_DIR_V4", value ? value->c_str() : nullptr);
 
     StderrCapture capture;
@@ -74,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(symlink(TAVLIN_NOT_A_RUNTIME, target.c_str()), 0);
                           return std::optional<std::string>(dir);
                       }},
-        NoRuntimeCase{"LibraryWithAnotherTable",
+        NoRuntimeCase{"LibraryWithEmptySlots",
                       [](const std::string& dir) {
                           const std::string target = dir + "/libndi.so.4";
                           EXPECT_EQ(symlink(TAVLIN_FOREIGN_TABLE_LIB, target.c_str()), 0);
@@ -93,6 +100,10 @@ TEST_F(StartupWithRuntime, BindsTheStandInAndOpensTheWindow)
     const std::string err = capture.Finish();
 
     EXPECT_EQ(err.find("re-install"), std::string::npos) << err;
+    const std::string loaded = "NDI runtime " TAVLIN_STANDIN_DIR "/libndi.so.4 (TAVLIN stand-in NDI runtime";
+    EXPECT_NE(err.find(loaded), std::string::npos) << err;
+    EXPECT_TRUE(RunLoopUntil([&] { return Frame()->GetLogCtrl()->GetValue().Contains(loaded); }))
+        << "the log names the runtime and its version";
     const NDIlib_runtime* table = App().GetNDILib();
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(NDIlib_table_is_usable(table));
@@ -102,8 +113,9 @@ TEST_F(StartupWithRuntime, BindsTheStandInAndOpensTheWindow)
           (const void*)table->find_destroy, (const void*)table->recv_create_v3, (const void*)table->recv_connect,
           (const void*)table->recv_capture_v2, (const void*)table->recv_free_video_v2,
           (const void*)table->recv_free_audio_v2, (const void*)table->recv_free_metadata,
-          (const void*)table->recv_destroy, (const void*)table->recv_ptz_pan_tilt_speed,
-          (const void*)table->recv_ptz_zoom_speed, (const void*)table->recv_ptz_focus})
+          (const void*)table->recv_destroy, (const void*)table->recv_ptz_is_supported,
+          (const void*)table->recv_ptz_pan_tilt_speed, (const void*)table->recv_ptz_zoom_speed,
+          (const void*)table->recv_ptz_focus_speed})
         EXPECT_NE(op, nullptr);
 
     ASSERT_NE(Frame(), nullptr);

@@ -156,36 +156,6 @@ int ViscaClient::Nibbles(const std::vector<uint8_t>& reply, size_t first)
            (reply[first + 3] & 0xF);
 }
 
-namespace {
-bool Run(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-} // namespace
-
-Netns::Netns(const std::string& name, const std::string& hostAddress, const std::string& peerAddress)
-    : m_name(name), m_hostIf(name.substr(0, 10) + "h")
-{
-    if (geteuid() != 0 || !Run("ip netns list"))
-        return;
-    Run("ip netns delete " + m_name);
-    Run("ip link delete " + m_hostIf);
-    m_ok = Run("ip netns add " + m_name) &&
-           Run("ip link add " + m_hostIf + " type veth peer name " + m_name.substr(0, 10) + "p") &&
-           Run("ip link set " + m_name.substr(0, 10) + "p netns " + m_name) &&
-           Run("ip addr add " + hostAddress + "/24 brd + dev " + m_hostIf) && Run("ip link set " + m_hostIf + " up") &&
-           Run("ip netns exec " + m_name + " ip addr add " + peerAddress + "/24 brd + dev " + m_name.substr(0, 10) +
-               "p") &&
-           Run("ip netns exec " + m_name + " ip link set " + m_name.substr(0, 10) + "p up") &&
-           Run("ip netns exec " + m_name + " ip link set lo up");
-}
-
-Netns::~Netns()
-{
-    Run("ip netns delete " + m_name);
-    Run("ip link delete " + m_hostIf);
-}
-
 int CaptureFrames(const std::string& url, NDIlib_recv_bandwidth_e bandwidth, NDIlib_recv_color_format_e format,
                   int count, std::chrono::milliseconds timeout,
                   const std::function<void(const NDIlib_video_frame_v2_t&)>& see)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "NDIRuntime.h"
+#include "CameraHosts.h"
 #include "SimHarness.h"
 
 #include <gtest/gtest.h>
@@ -60,20 +61,7 @@ private:
     uint32_t m_sequence = 0;
 };
 
-// A network namespace joined to this one by a veth pair: this side HOST_ADDRESS,
-// the other side PEER_ADDRESS, both /24. Removed on destruction.
-class Netns {
-public:
-    Netns(const std::string& name, const std::string& hostAddress, const std::string& peerAddress);
-    ~Netns();
-    bool Ok() const { return m_ok; }
-    const std::string& Name() const { return m_name; }
-
-private:
-    std::string m_name;
-    std::string m_hostIf;
-    bool m_ok = false;
-};
+using camsim_test::Netns;
 
 // Captures video frames from URL until COUNT have arrived or TIMEOUT passes;
 // calls SEE for each (the frame is freed afterwards).

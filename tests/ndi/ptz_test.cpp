@@ -138,6 +138,16 @@ TEST_F(Ptz, EachOperationMovesTheCameraThatVISCASees)
         {"zoom out", [](auto& n, auto r) { return n.recv_ptz_zoom_speed(r, -1.0f); },
          [](auto& n, auto r) { return n.recv_ptz_zoom_speed(r, 0); },
          [](const Position& b, const Position& a) { EXPECT_LT(a.zoom, b.zoom); }},
+        {"focus nearer", [](auto& n, auto r) { return n.recv_ptz_focus_speed(r, 0.8f); },
+         [](auto& n, auto r) { return n.recv_ptz_focus_speed(r, 0); },
+         [](const Position& b, const Position& a) {
+             EXPECT_GT(a.focus, b.focus);
+             EXPECT_EQ(a.focusMode, 0x03); // manual
+             EXPECT_EQ(a.zoom, b.zoom);
+         }},
+        {"focus farther", [](auto& n, auto r) { return n.recv_ptz_focus_speed(r, -0.8f); },
+         [](auto& n, auto r) { return n.recv_ptz_focus_speed(r, 0); },
+         [](const Position& b, const Position& a) { EXPECT_LT(a.focus, b.focus); }},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.what);
@@ -150,10 +160,11 @@ TEST_F(Ptz, EachOperationMovesTheCameraThatVISCASees)
     }
 }
 
-// Focus is absolute: the lens runs to the position and the camera goes to manual focus.
+// Focus is absolute, 0 infinity to 1 closest: the lens runs to the position
+// and the camera goes to manual focus.
 TEST_F(Ptz, FocusRunsToTheRequestedPosition)
 {
-    const std::pair<float, int> targets[] = {{0.0f, 0xF000}, {1.0f, 0x1000}, {0.5f, 0x8000}, {0.25f, 0xB800}};
+    const std::pair<float, int> targets[] = {{1.0f, 0xF000}, {0.0f, 0x1000}, {0.5f, 0x8000}, {0.25f, 0x4800}};
     for (auto [value, position] : targets) {
         SCOPED_TRACE(value);
         ASSERT_TRUE(Runtime().recv_ptz_focus(m_receiver, value));

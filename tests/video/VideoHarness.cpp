@@ -80,6 +80,11 @@ void RecordingSender::Clear()
     m_sent.clear();
 }
 
+void RecordingSender::BindTo(const char* localAddress)
+{
+    m_peer = std::make_unique<UdpPeer>(localAddress);
+}
+
 bool RecordingSender::PanTilt(const std::string& host, int& pan, int& tilt)
 {
     m_peer->ReceiveAll(20, 10); // whatever is still on its way

@@ -37,6 +37,8 @@ public:
     VISCASender Sender();
     std::vector<std::string> Sent(); // catalogue names, in order
     void Clear();
+    // Sends from LOCAL_ADDRESS (any port) from now on.
+    void BindTo(const char* localAddress);
     // Pan and tilt of the IP camera at HOST (a VISCA inquiry over UDP).
     bool PanTilt(const std::string& host, int& pan, int& tilt);
 

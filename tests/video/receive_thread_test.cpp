@@ -45,6 +45,7 @@ struct Fake {
     std::string connectedTo;
     int receivers = 0, receiversDestroyed = 0, findersOpen = 0, framesFreed = 0;
     std::vector<std::string> ptz;
+    bool ptzSupported = true; // what the source says once connected
     int token = 0;
 
     void Reset()
@@ -57,6 +58,7 @@ struct Fake {
         connectedTo.clear();
         receivers = receiversDestroyed = findersOpen = framesFreed = 0;
         ptz.clear();
+        ptzSupported = true;
     }
     void Queue(FakeFrame f)
     {
@@ -90,8 +92,6 @@ const NDIlib_runtime* FakeTable()
 {
     static NDIlib_runtime table = [] {
         NDIlib_runtime t{};
-        t.signature = NDILIB_TABLE_SIGNATURE;
-        t.size = sizeof(NDIlib_runtime);
         t.initialize = [] { return true; };
         t.destroy = [] {};
         t.version = [] { return "fake"; };
@@ -174,10 +174,14 @@ const NDIlib_runtime* FakeTable()
             g_fake.ptz.push_back("zoom " + std::to_string(z));
             return true;
         };
-        t.recv_ptz_focus = [](NDIlib_recv_instance_t, float f) {
+        t.recv_ptz_focus_speed = [](NDIlib_recv_instance_t, float f) {
             std::lock_guard<std::mutex> lock(g_fake.mutex);
-            g_fake.ptz.push_back("focus " + std::to_string(f));
+            g_fake.ptz.push_back("focus-speed " + std::to_string(f));
             return true;
+        };
+        t.recv_ptz_is_supported = [](NDIlib_recv_instance_t) {
+            std::lock_guard<std::mutex> lock(g_fake.mutex);
+            return g_fake.ptzSupported;
         };
         return t;
     }();
@@ -412,13 +416,40 @@ TEST_F(ReceiveThread, PtzGoesThroughTheReceiverOnceItExists)
     Announce();
     ASSERT_TRUE(Connected());
     EXPECT_TRUE(thread->PanTiltSpeed(0.5f, -0.25f));
-    EXPECT_TRUE(thread->ZoomSpeed(-1));
-    EXPECT_TRUE(thread->Focus(0.75f));
+    EXPECT_TRUE(thread->ZoomSpeed(-3)) << "sent clamped to the runtime's range";
+    EXPECT_TRUE(thread->FocusSpeed(0.75f));
+    EXPECT_TRUE(thread->PanTiltSpeed(std::nanf(""), 7));
     StopThread();
     std::lock_guard<std::mutex> lock(g_fake.mutex);
-    const std::vector<std::string> expected = {"pan-tilt 0.500000 -0.250000", "zoom -1.000000", "focus 0.750000"};
+    const std::vector<std::string> expected = {"pan-tilt 0.500000 -0.250000", "zoom -1.000000", "focus-speed 0.750000",
+                                               "pan-tilt 0.000000 1.000000"};
     EXPECT_EQ(g_fake.ptz, expected);
     EXPECT_EQ(g_fake.receiversDestroyed, 1);
+}
+
+// Whether the source takes PTZ requests is asked once it is connected; the
+// tile steers a source that does not with VISCA.
+TEST_F(ReceiveThread, AsksWhetherTheSourceTakesPtzOnceConnected)
+{
+    for (bool supported : {true, false}) {
+        SCOPED_TRACE(supported);
+        {
+            std::lock_guard<std::mutex> lock(g_fake.mutex);
+            g_fake.ptzSupported = supported;
+        }
+        Announce();
+        Start();
+        ASSERT_TRUE(Connected());
+        EXPECT_FALSE(thread->PtzSupported()) << "not known before the connection says so";
+        FakeFrame frame;
+        frame.width = 32;
+        frame.height = 18;
+        g_fake.Queue(frame);
+        EXPECT_TRUE(WaitFor([&] { return pictures.TakeNewest() != nullptr; }));
+        EXPECT_EQ(thread->PtzSupported(), supported);
+        StopThread();
+        g_fake.Reset();
+    }
 }
 
 TEST_F(ReceiveThread, StopsPromptlyWhetherSearchingOrReceiving)

@@ -259,22 +259,31 @@ bool MyImagePanel::SendPtz(const video::PtzRequest& r, bool viscaFallback)
 {
     if (r.kind == video::PtzRequest::None)
         return false;
-    if (m_pThread) {
+    // A stop goes the way the drive it ends went, even if the source has
+    // said since then that it takes PTZ requests.
+    const bool stop = r.kind == video::PtzRequest::StopPanTilt || r.kind == video::PtzRequest::StopZoom ||
+                      r.kind == video::PtzRequest::StopFocus;
+    if (!stop)
+        m_bPtzOverNdi = m_pThread && m_pThread->PtzSupported();
+    if (m_bPtzOverNdi && m_pThread) {
         switch (r.kind) {
         case video::PtzRequest::PanTilt:
             return m_pThread->PanTiltSpeed(r.ndiPan, r.ndiTilt);
         case video::PtzRequest::Zoom:
             return m_pThread->ZoomSpeed(r.ndiZoom);
         case video::PtzRequest::Focus:
-            return m_pThread->Focus(r.ndiFocus);
+            return m_pThread->FocusSpeed(r.ndiFocus);
         case video::PtzRequest::StopPanTilt:
             return m_pThread->PanTiltSpeed(0, 0);
         case video::PtzRequest::StopZoom:
             return m_pThread->ZoomSpeed(0);
+        case video::PtzRequest::StopFocus:
+            return m_pThread->FocusSpeed(0);
         default:
-            return false; // a focus position needs no stop
+            return false;
         }
     }
+    // No NDI, or a source that takes no PTZ requests: VISCA.
     if (!viscaFallback)
         return false;
     return SendVISCA(r.command, r.speed, r.panSpeed, r.tiltSpeed);
@@ -329,7 +338,7 @@ void MyImagePanel::OnMouseMoved(wxMouseEvent& event)
             const video::PtzRequest r = m_pad.DragTo(p.x, p.y);
             if (r.kind == video::PtzRequest::Focus)
                 wxMessageOutputDebug().Printf("%d %2.2f\n", m_pad.FocusKnobX(), m_pad.FocusValue());
-            SendPtz(r, !m_pThread);
+            SendPtz(r, true);
         }
     } else {
         m_pad.Hover(p.x, p.y);
@@ -354,7 +363,7 @@ void MyImagePanel::EndDrag()
     const video::PtzRequest r = m_pad.Release();
     Refresh(false);
     if (IsLoaded())
-        SendPtz(r, !m_pThread);
+        SendPtz(r, true);
 }
 
 void MyImagePanel::OnMouseReleased(wxMouseEvent& event)

@@ -76,9 +76,9 @@ public:
     // A still of what the tile shows now (invalid before the first picture).
     wxBitmap GetSnapshot() const;
 
-    // Asks the camera for R: through the NDI receiver when the tile has a
-    // receive thread (nothing before the receiver exists), otherwise as VISCA
-    // when VISCA_FALLBACK. True when something was sent.
+    // Asks the camera for R: through the NDI receiver when the tile's source
+    // takes PTZ requests, otherwise as VISCA when VISCA_FALLBACK (a stop goes
+    // the way its drive went). True when something was sent.
     bool SendPtz(const video::PtzRequest& r, bool viscaFallback);
     // Sends a VISCA command to the tile's camera; false without a sender or camera.
     bool SendVISCA(VISCA_COMMAND_TYPE command, int speed, int panSpeed, int tiltSpeed);
@@ -114,4 +114,5 @@ private:
     video::KeyDrive m_keys;
     bool m_bActive = false;
     bool m_bMouseInside = false;
+    bool m_bPtzOverNdi = false; // the way the last drive went
 };

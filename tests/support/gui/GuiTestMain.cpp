@@ -54,6 +54,11 @@ int main(int argc, char** argv)
     if (::testing::GTEST_FLAG(list_tests) || !display || !*display)
         return RUN_ALL_TESTS();
 
+    // Tests choose the runtime through NDI_RUNTIME_DIR_V4 or _V6: directories
+    // of the other versions from the caller's environment would come first.
+    for (const char* variable : {"NDI_RUNTIME_DIR_V6", "NDI_RUNTIME_DIR_V5", "NDI_RUNTIME_DIR_V4"})
+        unsetenv(variable);
+
     // The application's VISCA engine binds port 52381. On all interfaces it
     // would take the port from every simulated camera of the other test
     // programs running at the same time: bind it to a loopback address of
