@@ -41,7 +41,7 @@ struct NdiOptions {
     int width = 1280;
     int height = 720;
     int fps = 30;
-    bool ptz = true;     // advertise and take PTZ requests (the vendor's runtime)
+    bool ptz = true; // advertise and take PTZ requests (the vendor's runtime)
 };
 
 class NdiSide {
