@@ -18,4 +18,6 @@ const wxEventType wxEVT_COMMAND_CAMERA_DELETE_SELECTED = wxNewEventType();
 
 const wxEventType wxEVT_COMMAND_CAMERA_STATE = wxNewEventType();
 
+const wxEventType wxEVT_COMMAND_VIDEO_STATS = wxNewEventType();
+
 const wxEventType wxEVT_COMMAND_MYSLIDE_POSITION = wxNewEventType();

@@ -31,5 +31,9 @@ extern const wxEventType wxEVT_COMMAND_CAMERA_DELETE_SELECTED; // int: list row;
 extern const wxEventType wxEVT_COMMAND_CAMERA_STATE;
 enum { CAMERA_STATE_ONLINE = 0, CAMERA_STATE_OFFLINE = 1, CAMERA_STATE_SERIAL = 2 };
 
+// Video area to the windows above it (propagates to the main frame): the
+// tiles' video counters and rates were brought up to date (once a second).
+extern const wxEventType wxEVT_COMMAND_VIDEO_STATS;
+
 // Slider to its owner window.
 extern const wxEventType wxEVT_COMMAND_MYSLIDE_POSITION; // id: slider id; int: position; string: cause

@@ -254,8 +254,10 @@ struct StationFigures {
 
 // The station showing COUNT simulated 1920 x 1080 x 30 cameras for ten
 // seconds, through the stand-in runtime or the vendor's (VENDOR: each camera
-// on a host of its own). Prints what it measured; FIGURES gets the totals.
-int Station(char* program, bool vendor, int count, StationFigures& figures)
+// on a host of its own), with High quality on (the full pictures) or off (the
+// station's default: the runtime's lower-bandwidth stream). Prints what it
+// measured; FIGURES gets the totals.
+int Station(char* program, bool vendor, bool highQuality, int count, StationFigures& figures)
 {
     const char* display = getenv("DISPLAY");
     if (!display || !*display) {
@@ -319,10 +321,10 @@ int Station(char* program, bool vendor, int count, StationFigures& figures)
     frame->SetSize(wxGetClientDisplayRect());
     // High quality: the cameras' full 1920 x 1080 pictures, scaled with the box filter.
     wxToggleButton* hq = frame->GetToolbar()->m_pHighQuality;
-    hq->SetValue(true);
+    hq->SetValue(highQuality);
     wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, hq->GetId());
     toggle.SetEventObject(hq);
-    toggle.SetInt(1);
+    toggle.SetInt(highQuality);
     hq->GetEventHandler()->ProcessEvent(toggle);
 
     MyListCtrl* list = frame->GetCameraList();
@@ -375,9 +377,11 @@ int Station(char* program, bool vendor, int count, StationFigures& figures)
     cameraCpu = (cameraCpu - cameraCpu0) / seconds * 100;
 
     const wxSize tileSize = tiles[0]->GetClientSize();
-    printf("\nStation, %s runtime (%s): %d simulated 1920x1080 30 fps camera%s in tiles of %dx%d, %.1f s%s:\n",
-           vendor ? "the vendor's" : "the stand-in", app.GetNDIRuntimeText().utf8_string().c_str(), count,
-           count == 1 ? "" : "s", tileSize.x, tileSize.y, seconds, ownNetwork ? "" : " (shared network)");
+    printf("\nStation, %s runtime (%s), High quality %s: %d simulated 1920x1080 30 fps camera%s in tiles of %dx%d, "
+           "%.1f s%s:\n",
+           vendor ? "the vendor's" : "the stand-in", app.GetNDIRuntimeText().utf8_string().c_str(),
+           highQuality ? "on" : "off", count, count == 1 ? "" : "s", tileSize.x, tileSize.y, seconds,
+           ownNetwork ? "" : " (shared network)");
     std::vector<int64_t> medians, p99s;
     double received = 0, shown = 0;
     for (int i = 0; i < count; i++) {
@@ -415,10 +419,10 @@ int Station(char* program, bool vendor, int count, StationFigures& figures)
     return 0;
 }
 
-// Runs this program again as "station MODE COUNT" and reads its figures line.
-bool StationInChild(const char* program, const char* mode, int count, StationFigures& f)
+// Runs this program again as "station MODE QUALITY COUNT" and reads its figures line.
+bool StationInChild(const char* program, const char* mode, const char* quality, int count, StationFigures& f)
 {
-    const std::string command = std::string(program) + " station " + mode + " " + std::to_string(count);
+    const std::string command = std::string(program) + " station " + mode + " " + quality + " " + std::to_string(count);
     FILE* child = popen(command.c_str(), "r");
     if (!child)
         return false;
@@ -442,30 +446,36 @@ bool StationInChild(const char* program, const char* mode, int count, StationFig
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "station") {
+    if (argc == 5 && std::string(argv[1]) == "station") {
         StationFigures f;
-        const int result = Station(argv[0], std::string(argv[2]) == "vendor", atoi(argv[3]), f);
+        const int result =
+            Station(argv[0], std::string(argv[2]) == "vendor", std::string(argv[3]) == "high", atoi(argv[4]), f);
         printf("figures %.3f %.3f %.4f %lld %lld\n", f.station, f.xServer, f.shownPerReceived,
                (long long)f.worstMedianAge, (long long)f.worstP99Age);
         return result;
     }
     HandOff();
-    StationFigures standin, one, four;
-    if (!StationInChild(argv[0], "standin", 4, standin))
+    StationFigures standin;
+    if (!StationInChild(argv[0], "standin", "high", 4, standin))
         return 1;
-    // The vendor's runtime: four sources next to one, measured in this run.
-    if (!StationInChild(argv[0], "vendor", 1, one) || !StationInChild(argv[0], "vendor", 4, four)) {
-        printf("\nThe vendor's runtime: not measured (it needs the runtime from scripts/setup.sh and root).\n");
-        return 1;
+    // The vendor's runtime: four sources next to one, measured in this run,
+    // in the station's default quality and with High quality.
+    for (const char* quality : {"default", "high"}) {
+        StationFigures one, four;
+        if (!StationInChild(argv[0], "vendor", quality, 1, one) ||
+            !StationInChild(argv[0], "vendor", quality, 4, four)) {
+            printf("\nThe vendor's runtime: not measured (it needs the runtime from scripts/setup.sh and root).\n");
+            return 1;
+        }
+        printf("\nThe vendor's runtime, %s quality, station CPU including decoding (%% of one core): one source "
+               "%.1f, four sources %.1f (%.2fx one; goal for four <= 60)\n",
+               quality, one.station, four.station, one.station > 0 ? four.station / one.station : 0);
+        printf("  frames shown per frame received: one %.3f, four %.3f (goal: every frame shown)\n",
+               one.shownPerReceived, four.shownPerReceived);
+        printf("  age of a picture when painted, worst tile: one source median %.1f ms, 99th %.1f ms; four sources "
+               "median %.1f ms, 99th %.1f ms\n",
+               one.worstMedianAge / 1000.0, one.worstP99Age / 1000.0, four.worstMedianAge / 1000.0,
+               four.worstP99Age / 1000.0);
     }
-    printf("\nThe vendor's runtime, station CPU including decoding (%% of one core): one source %.1f, four sources "
-           "%.1f (%.2fx one; goal for four <= 60)\n",
-           one.station, four.station, one.station > 0 ? four.station / one.station : 0);
-    printf("  frames shown per frame received: one %.3f, four %.3f (goal: every frame shown)\n", one.shownPerReceived,
-           four.shownPerReceived);
-    printf("  age of a picture when painted, worst tile: one source median %.1f ms, 99th %.1f ms; four sources "
-           "median %.1f ms, 99th %.1f ms\n",
-           one.worstMedianAge / 1000.0, one.worstP99Age / 1000.0, four.worstMedianAge / 1000.0,
-           four.worstP99Age / 1000.0);
     return 0;
 }

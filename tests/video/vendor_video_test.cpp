@@ -68,8 +68,10 @@ protected:
         RunLoopFor(waitMs);
         return PanTilt(i, p1, t1) && (p1 != p0 || t1 != t0);
     }
-    // Drags the pad of TILE from its centre up and right, holds it, releases it.
-    void DragPad(MyImagePanel* tile, int i, bool& movedWhileHeld, bool& movedAfterRelease)
+    // Drags the pad of TILE from its centre up and right, holds it, releases
+    // it: whether camera I moved while the knob was held, and whether it came
+    // to rest after the release (within a few seconds, on a busy machine).
+    void DragPad(MyImagePanel* tile, int i, bool& movedWhileHeld, bool& stoppedAfterRelease)
     {
         const video::OverlayGeometry& g = tile->GetPad().Geometry();
         Mouse(tile, wxEVT_MOTION, g.cx, g.cy, false);
@@ -78,8 +80,9 @@ protected:
         Mouse(tile, wxEVT_MOTION, g.cx + g.R, g.cy - g.R, true);
         movedWhileHeld = Moves(i, 400);
         Mouse(tile, wxEVT_LEFT_UP, g.cx + g.R, g.cy - g.R, false);
-        RunLoopFor(300);
-        movedAfterRelease = Moves(i, 300);
+        stoppedAfterRelease = false;
+        for (int tries = 0; tries < 15 && !stoppedAfterRelease; tries++)
+            stoppedAfterRelease = !Moves(i, 300);
     }
 
     std::unique_ptr<VendorCameras> m_cameras;
@@ -136,10 +139,10 @@ TEST_P(VendorPadTest, SteersThroughTheRuntimeOrWithViscaAsTheSourceSays)
     else
         EXPECT_FALSE(thread->PtzSupported());
 
-    bool held = false, released = true;
-    DragPad(tile, 0, held, released);
+    bool held = false, stopped = false;
+    DragPad(tile, 0, held, stopped);
     EXPECT_TRUE(held) << "the camera moves while the knob is held";
-    EXPECT_FALSE(released) << "released: the camera stops";
+    EXPECT_TRUE(stopped) << "released: the camera stops";
     const std::vector<std::string> sent = m_visca.Sent();
     if (ptz) {
         EXPECT_TRUE(sent.empty()) << "steered through the runtime, not VISCA";

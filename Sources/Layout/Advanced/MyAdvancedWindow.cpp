@@ -65,7 +65,6 @@ void MyAdvancedWindow::On(int, MyImagePanel** tiles, MyProperties* properties)
             // The tile's camera's record, whichever slot of the panel holds it.
             info = properties ? properties->GetRecords().Find(address) : nullptr;
             if (MyFullImagePanel* video = tile->Connect(column.m_pVideo)) {
-                video->SetCameraInfo(info);
                 column.m_pVideo->GetSizer()->Add(video, 1, wxEXPAND);
                 column.m_pVideo->Layout();
                 column.m_pImagePanel = tile;

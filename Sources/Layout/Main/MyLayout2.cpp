@@ -50,6 +50,7 @@ wxBEGIN_EVENT_TABLE(MyLayout2, wxFrame)
     EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_NUM_SELECTED, MyLayout2::OnCameraNumSelected)
     EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_CAMERA_DELETE_SELECTED, MyLayout2::OnCameraDeleteSelected)
     EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_LOG, MyLayout2::OnLog)
+    EVT_COMMAND(wxID_ANY, wxEVT_COMMAND_VIDEO_STATS, MyLayout2::OnVideoStats)
     EVT_CLOSE(MyLayout2::OnClose)
     EVT_SIZE(MyLayout2::OnSize)
     EVT_PAINT(MyLayout2::OnPaint)
@@ -133,7 +134,7 @@ void MyLayout2::Init()
     m_pRightSplitter->SetMinimumPaneSize(200);
     rightSizer->Add(m_pRightSplitter, 1, wxEXPAND | wxALL, 0);
 
-    m_pSimpleWindow = new MySimpleWindow(this, m_pRightSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    m_pSimpleWindow = new MySimpleWindow(m_pRightSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                          wxVSCROLL | wxHSCROLL, "MySimplePanel");
 
     m_pLogCtrl = new wxTextCtrl(m_pRightSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 140),

@@ -55,6 +55,8 @@ public:
     void UpdateSourceInfo(MyCameraSource* source);
     // Brings the video rows of the source information up to date (once a second).
     void RefreshVideoInfo();
+    // The video area brought its counters up to date (wxEVT_COMMAND_VIDEO_STATS).
+    void OnVideoStats(wxCommandEvent& event) { RefreshVideoInfo(); }
     void ResetSourceInfo();
     MyCameraSource* GetCameraSources() { return m_cameras.Rows(); }
     int GetCameraSourceCount() const { return m_cameras.Count(); }

@@ -1,7 +1,6 @@
 #include "MyFullImagePanel.h"
 
 #include "MyEvents.h"
-#include "MyImagePanel.h"
 #include "VideoPaint.h"
 
 #include <wx/dcclient.h>
@@ -9,9 +8,9 @@
 
 #include <memory>
 
-MyFullImagePanel::MyFullImagePanel(wxWindow* parent, MyImagePanel* tile, wxWindowID id, const wxPoint& pos,
-                                   const wxSize& size, long style)
-    : m_pTile(tile)
+MyFullImagePanel::MyFullImagePanel(wxWindow* parent, PictureFeed& feed, wxWindow* tile, wxWindowID id,
+                                   const wxPoint& pos, const wxSize& size, long style)
+    : m_feed(feed), m_pTile(tile)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     wxPanel::Create(parent, id, pos, size, style);
@@ -34,7 +33,7 @@ MyFullImagePanel::~MyFullImagePanel() = default;
 
 void MyFullImagePanel::UpdateGeometry()
 {
-    const MyCameraSource& source = m_pTile->GetSource();
+    const MyCameraSource& source = m_feed.GetSource();
     if (source.m_nVideoWidth <= 0 || source.m_nVideoHeight <= 0)
         return;
     const wxSize size = GetClientSize();
@@ -45,7 +44,7 @@ void MyFullImagePanel::UpdateGeometry()
 void MyFullImagePanel::OnSize(wxSizeEvent& event)
 {
     const wxSize size = GetClientSize();
-    m_pTile->GetPictures().SetViewSize(size.x, size.y);
+    m_feed.GetPictures().SetViewSize(size.x, size.y);
     UpdateGeometry();
     Refresh(false);
     event.Skip();
@@ -58,8 +57,8 @@ void MyFullImagePanel::OnPaint(wxPaintEvent& event)
     if (!gc)
         return;
     const video::Picture* picture = nullptr;
-    if (m_pTile->IsNDI())
-        picture = m_pTile->GetPictures().TakeNewest(wxGetUTCTimeUSec().GetValue() * 10);
+    if (m_feed.IsNDI())
+        picture = m_feed.GetPictures().TakeNewest(wxGetUTCTimeUSec().GetValue() * 10);
     PaintPicture(*gc, picture, m_picture.rect, GetClientSize());
     if (m_bMouseInside)
         PaintOverlay(*gc, m_pad);
@@ -67,7 +66,7 @@ void MyFullImagePanel::OnPaint(wxPaintEvent& event)
 
 void MyFullImagePanel::OnDoubleClick(wxMouseEvent& event)
 {
-    m_pTile->QueueRequest(wxEVT_COMMAND_IMAGE_PANEL_FULL);
+    m_feed.QueueRequest(wxEVT_COMMAND_IMAGE_PANEL_FULL);
 }
 
 void MyFullImagePanel::OnMouseMoved(wxMouseEvent& event)
@@ -76,7 +75,7 @@ void MyFullImagePanel::OnMouseMoved(wxMouseEvent& event)
     const wxPoint p = event.GetPosition();
     if (event.Dragging() || event.LeftIsDown()) {
         if (m_pad.Dragging() != video::PtzDrag::None)
-            m_pTile->SendPtz(m_pad.DragTo(p.x, p.y), false);
+            m_feed.SendPtz(m_pad.DragTo(p.x, p.y), false);
     } else {
         m_pad.Hover(p.x, p.y);
     }
@@ -88,7 +87,7 @@ void MyFullImagePanel::OnMouseDown(wxMouseEvent& event)
     const wxPoint p = event.GetPosition();
     const video::PtzDrag drag = m_pad.Press(p.x, p.y);
     if (drag != video::PtzDrag::Pad && drag != video::PtzDrag::Zoom)
-        m_pTile->QueueRequest(wxEVT_COMMAND_IMAGE_PANEL_SELECTED);
+        m_feed.QueueRequest(wxEVT_COMMAND_IMAGE_PANEL_SELECTED);
     SetFocus();
 }
 
@@ -96,7 +95,7 @@ void MyFullImagePanel::EndDrag()
 {
     const video::PtzRequest r = m_pad.Release();
     Refresh(false);
-    m_pTile->SendPtz(r, false);
+    m_feed.SendPtz(r, false);
 }
 
 void MyFullImagePanel::OnMouseReleased(wxMouseEvent& event)
@@ -112,11 +111,11 @@ void MyFullImagePanel::OnMouseLeftWindow(wxMouseEvent& event)
 
 void MyFullImagePanel::OnKeyDown(wxKeyEvent& event)
 {
-    if (!m_pTile->HandleKeyDown(m_keys, event))
+    if (!m_feed.HandleKeyDown(m_keys, event))
         event.Skip();
 }
 
 void MyFullImagePanel::OnKeyUp(wxKeyEvent& event)
 {
-    m_pTile->HandleKeyUp(m_keys);
+    m_feed.HandleKeyUp(m_keys);
 }

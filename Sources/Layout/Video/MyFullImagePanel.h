@@ -1,27 +1,26 @@
 // One camera's picture over the whole video area: page "Full" of the simple
 // window's book while the full view is on. Created and destroyed by its tile
-// (MyImagePanel::Connect, DisConnect); it has no video of its own: while it
-// exists the tile's receive thread makes the pictures at its size. It steers
-// the camera through the tile's NDI receiver with the same pad and bars, and
-// with the same keys; a double-click returns to the grid.
+// (MyImagePanel::Connect, DisConnect); it shows the tile's picture feed, whose
+// receive thread makes the pictures at its size while it exists, and steers
+// the camera through the same feed with the same pad and bars, and with the
+// same keys; a double-click returns to the grid.
 #pragma once
 
-#include "MyCameraInfo.h"
+#include "PictureFeed.h"
 #include "PictureGeometry.h"
 #include "PtzPad.h"
 
 #include <wx/panel.h>
 
-class MyImagePanel;
-
 class MyFullImagePanel : public wxPanel {
 public:
-    MyFullImagePanel(wxWindow* parent, MyImagePanel* tile, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                     long style);
+    // FEED is TILE's, which outlives this window.
+    MyFullImagePanel(wxWindow* parent, PictureFeed& feed, wxWindow* tile, wxWindowID id, const wxPoint& pos,
+                     const wxSize& size, long style);
     ~MyFullImagePanel() override;
 
-    void SetCameraInfo(MyCameraInfo* info) { m_pCameraInfo = info; }
-    MyImagePanel* GetTile() const { return m_pTile; }
+    // The tile whose feed this window shows.
+    wxWindow* GetTile() const { return m_pTile; }
     // Recomputes the picture rectangle and the control from this window's size
     // and the camera's video size (nothing before the first picture).
     void UpdateGeometry();
@@ -42,8 +41,8 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void EndDrag();
 
-    MyImagePanel* m_pTile;
-    MyCameraInfo* m_pCameraInfo = nullptr;
+    PictureFeed& m_feed;
+    wxWindow* m_pTile;
     video::PictureRect m_picture;
     video::PtzPad m_pad;
     video::KeyDrive m_keys;

@@ -22,29 +22,6 @@ int64_t Now100ns()
     return wxGetUTCTimeUSec().GetValue() * 10;
 }
 
-video::PtzKey KeyOf(const wxKeyEvent& event)
-{
-    switch (event.GetKeyCode()) {
-    case WXK_UP:
-    case WXK_NUMPAD_UP:
-        return video::PtzKey::Up;
-    case WXK_DOWN:
-    case WXK_NUMPAD_DOWN:
-        return video::PtzKey::Down;
-    case WXK_LEFT:
-    case WXK_NUMPAD_LEFT:
-        return video::PtzKey::Left;
-    case WXK_RIGHT:
-    case WXK_NUMPAD_RIGHT:
-        return video::PtzKey::Right;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-        return video::PtzKey::Enter;
-    default:
-        return video::PtzKey::Other;
-    }
-}
-
 } // namespace
 
 MyImagePanel::MyImagePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
@@ -69,12 +46,7 @@ MyImagePanel::MyImagePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 MyImagePanel::~MyImagePanel()
 {
-    StopReceiveThread();
-}
-
-bool MyImagePanel::IsLoaded() const
-{
-    return !m_source.m_strName.empty() && !m_source.m_strIPAddress.empty() && !m_source.m_strURL.empty();
+    m_feed.StopReceiveThread();
 }
 
 bool MyImagePanel::AddSource(MyCameraSource* source)
@@ -83,12 +55,10 @@ bool MyImagePanel::AddSource(MyCameraSource* source)
         return false;
     if (IsLoaded())
         Stop();
-    m_source = *source;
-    m_pictures.Reset();
+    m_feed.Load(*source);
     UpdateViewSize();
-    if (m_source.m_nConnectionType == CONNECTION_IP) {
-        if (m_pNDILib)
-            StartRecvThread();
+    if (source->m_nConnectionType == CONNECTION_IP) {
+        StartRecvThread();
     } else {
         UpdateSizeInfo();
     }
@@ -96,53 +66,12 @@ bool MyImagePanel::AddSource(MyCameraSource* source)
     return true;
 }
 
-bool MyImagePanel::StartRecvThread()
-{
-    if (m_pThread)
-        return false;
-    NDIRecvOwner owner;
-    owner.ndi = m_pNDILib;
-    owner.address = m_source.m_strIPAddress;
-    owner.highBandwidth = m_source.m_bHighBandwidth;
-    owner.quality = m_source.m_bHighBandwidth ? video::ScaleQuality::High : video::ScaleQuality::Fast;
-    owner.pictures = &m_pictures;
-    owner.events = this;
-    m_pThread = new CNDIRcvThread(owner);
-    if (m_pThread->Run() != wxTHREAD_NO_ERROR) {
-        wxLogger(wxLOG_Error, __FILE__, __LINE__, __func__, "wx").Log("Can't create the thread!");
-        delete m_pThread;
-        m_pThread = nullptr;
-        return false;
-    }
-    return true;
-}
-
-void MyImagePanel::RequestStop()
-{
-    if (m_pThread)
-        m_pThread->RequestStop();
-}
-
-void MyImagePanel::StopReceiveThread()
-{
-    if (!m_pThread)
-        return;
-    m_pThread->RequestStop();
-    if (m_pThread->Wait(wxTHREAD_WAIT_BLOCK) == (wxThread::ExitCode)-1)
-        wxMessageOutputDebug().Output("Can't delete the thread!");
-    delete m_pThread;
-    m_pThread = nullptr;
-}
-
 void MyImagePanel::Stop()
 {
-    if (IsLoaded()) {
-        StopReceiveThread();
-        m_pictures.Reset();
-    }
+    if (IsLoaded())
+        m_feed.StopReceiveThread();
     DisConnect();
-    m_source = MyCameraSource();
-    m_source.m_nSerialFd = 0;
+    m_feed.Unload();
     m_bActive = false;
     m_bMouseInside = false;
     m_picture = video::PictureRect();
@@ -154,7 +83,7 @@ void MyImagePanel::Stop()
 void MyImagePanel::UpdateViewSize()
 {
     const wxSize size = m_pFullPanel ? m_pFullPanel->GetClientSize() : GetClientSize();
-    m_pictures.SetViewSize(size.x, size.y);
+    GetPictures().SetViewSize(size.x, size.y);
 }
 
 void MyImagePanel::UpdateSizeInfo()
@@ -162,8 +91,8 @@ void MyImagePanel::UpdateSizeInfo()
     if (!IsLoaded())
         return;
     const wxSize size = GetClientSize();
-    int w = m_source.m_nVideoWidth, h = m_source.m_nVideoHeight;
-    if (m_source.m_nConnectionType != CONNECTION_IP) {
+    int w = GetSource().m_nVideoWidth, h = GetSource().m_nVideoHeight;
+    if (GetSource().m_nConnectionType != CONNECTION_IP) {
         w = size.x; // no video: the tile stands for it
         h = size.y;
     } else if (w <= 0 || h <= 0) {
@@ -183,11 +112,10 @@ void MyImagePanel::SetActive(bool active)
 
 void MyImagePanel::OnPictureReady(wxThreadEvent& event)
 {
-    m_pictures.NoticeTaken();
-    const video::VideoCounters c = m_pictures.Counters();
-    if (c.width != m_source.m_nVideoWidth || c.height != m_source.m_nVideoHeight) {
-        m_source.m_nVideoWidth = c.width;
-        m_source.m_nVideoHeight = c.height;
+    GetPictures().NoticeTaken();
+    const video::VideoCounters c = GetPictures().Counters();
+    if (c.width != GetSource().m_nVideoWidth || c.height != GetSource().m_nVideoHeight) {
+        m_feed.SetVideoSize(c.width, c.height);
         UpdateSizeInfo();
         if (m_pFullPanel)
             m_pFullPanel->UpdateGeometry();
@@ -207,17 +135,17 @@ void MyImagePanel::OnPaint(wxPaintEvent& event)
     const wxSize size = GetClientSize();
     const video::Picture* picture = nullptr;
     if (IsNDI() && !m_pFullPanel)
-        picture = m_pictures.TakeNewest(Now100ns());
+        picture = GetPictures().TakeNewest(Now100ns());
     PaintPicture(*gc, picture, m_picture.rect, size);
     if (!IsLoaded())
         return;
     if (m_bMouseInside)
         PaintOverlay(*gc, m_pad);
-    if (m_source.m_nConnectionType != CONNECTION_IP) {
+    if (GetSource().m_nConnectionType != CONNECTION_IP) {
         const video::OverlayGeometry& g = m_pad.Geometry();
         gc->SetFont(wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Montserrat"),
                     *wxYELLOW);
-        gc->DrawText(m_source.m_strIPAddress, 2 * g.t + g.T, g.T - g.t);
+        gc->DrawText(GetSource().m_strIPAddress, 2 * g.t + g.T, g.T - g.t);
     }
     if (m_bActive) {
         gc->SetBrush(*wxTRANSPARENT_BRUSH);
@@ -237,96 +165,21 @@ void MyImagePanel::OnSize(wxSizeEvent& event)
 
 wxBitmap MyImagePanel::GetSnapshot() const
 {
-    return PictureToBitmap(m_pictures.Current());
+    return PictureToBitmap(m_feed.GetPictures().Current());
 }
 
 // ---------------------------------------------------------------------------
 // Steering
 
-bool MyImagePanel::SendVISCA(VISCA_COMMAND_TYPE command, int speed, int panSpeed, int tiltSpeed)
-{
-    if (!m_sender || !IsLoaded())
-        return false;
-    std::array<unsigned char, 18> args{};
-    args[0] = (unsigned char)speed;
-    args[8] = (unsigned char)panSpeed;
-    args[9] = (unsigned char)tiltSpeed;
-    m_sender(m_source, command, args);
-    return true;
-}
-
-bool MyImagePanel::SendPtz(const video::PtzRequest& r, bool viscaFallback)
-{
-    if (r.kind == video::PtzRequest::None)
-        return false;
-    // A stop goes the way the drive it ends went, even if the source has
-    // said since then that it takes PTZ requests.
-    const bool stop = r.kind == video::PtzRequest::StopPanTilt || r.kind == video::PtzRequest::StopZoom ||
-                      r.kind == video::PtzRequest::StopFocus;
-    if (!stop)
-        m_bPtzOverNdi = m_pThread && m_pThread->PtzSupported();
-    if (m_bPtzOverNdi && m_pThread) {
-        switch (r.kind) {
-        case video::PtzRequest::PanTilt:
-            return m_pThread->PanTiltSpeed(r.ndiPan, r.ndiTilt);
-        case video::PtzRequest::Zoom:
-            return m_pThread->ZoomSpeed(r.ndiZoom);
-        case video::PtzRequest::Focus:
-            return m_pThread->FocusSpeed(r.ndiFocus);
-        case video::PtzRequest::StopPanTilt:
-            return m_pThread->PanTiltSpeed(0, 0);
-        case video::PtzRequest::StopZoom:
-            return m_pThread->ZoomSpeed(0);
-        case video::PtzRequest::StopFocus:
-            return m_pThread->FocusSpeed(0);
-        default:
-            return false;
-        }
-    }
-    // No NDI, or a source that takes no PTZ requests: VISCA.
-    if (!viscaFallback)
-        return false;
-    return SendVISCA(r.command, r.speed, r.panSpeed, r.tiltSpeed);
-}
-
-bool MyImagePanel::HandleKeyDown(video::KeyDrive& keys, const wxKeyEvent& event)
-{
-    if (!IsLoaded())
-        return false;
-    const int ptSpeed = m_pCameraInfo ? m_pCameraInfo->m_nPTSpeed : 9;
-    const int zoomSpeed = m_pCameraInfo ? m_pCameraInfo->m_nZoomSpeed : 4;
-    const video::KeyCommand c = keys.Down(KeyOf(event), event.ShiftDown(), ptSpeed, zoomSpeed);
-    if (c.send && SendVISCA(c.command, c.speed, c.panSpeed, c.tiltSpeed))
-        keys.Sent();
-    return true;
-}
-
-void MyImagePanel::HandleKeyUp(video::KeyDrive& keys)
-{
-    if (!IsLoaded())
-        return;
-    const video::KeyCommand c = keys.Up();
-    SendVISCA(c.command, c.speed, c.panSpeed, c.tiltSpeed);
-}
-
 void MyImagePanel::OnKeyDown(wxKeyEvent& event)
 {
-    if (!HandleKeyDown(m_keys, event))
+    if (!m_feed.HandleKeyDown(m_keys, event))
         event.Skip();
 }
 
 void MyImagePanel::OnKeyUp(wxKeyEvent& event)
 {
-    HandleKeyUp(m_keys);
-}
-
-void MyImagePanel::QueueRequest(wxEventType type) const
-{
-    if (!wxTheApp)
-        return;
-    auto* request = new wxCommandEvent(type, 0);
-    request->SetString(m_source.m_strIPAddress);
-    wxTheApp->QueueEvent(request);
+    m_feed.HandleKeyUp(m_keys);
 }
 
 void MyImagePanel::OnMouseMoved(wxMouseEvent& event)
@@ -381,7 +234,7 @@ void MyImagePanel::OnDoubleClick(wxMouseEvent& event)
 {
     if (!IsLoaded())
         SendLogMessage("Empty NDI source");
-    else if (m_source.m_nConnectionType == CONNECTION_IP)
+    else if (GetSource().m_nConnectionType == CONNECTION_IP)
         QueueRequest(wxEVT_COMMAND_IMAGE_PANEL_FULL);
 }
 
@@ -392,9 +245,8 @@ MyFullImagePanel* MyImagePanel::Connect(wxWindow* parent)
 {
     if (m_pFullPanel)
         return nullptr;
-    m_pFullPanel =
-        new MyFullImagePanel(parent, this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    m_pFullPanel->SetCameraInfo(m_pCameraInfo);
+    m_pFullPanel = new MyFullImagePanel(parent, m_feed, this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        wxTAB_TRAVERSAL | wxNO_BORDER);
     UpdateViewSize();
     m_pFullPanel->SetFocus();
     return m_pFullPanel;

@@ -10,24 +10,12 @@
 // otherwise; the arrow keys always send VISCA.
 #pragma once
 
-#include "MyCameraInfo.h"
-#include "NDIRuntime.h"
-#include "PictureExchange.h"
-#include "PtzPad.h"
+#include "PictureFeed.h"
 
 #include <wx/panel.h>
 
-#include <array>
-#include <functional>
-
-class CNDIRcvThread;
 class MyFullImagePanel;
 class wxThreadEvent;
-
-// Sends one VISCA command to a camera: the command and its 18 byte
-// parameters (the first carries a zoom or focus speed, the ninth and tenth
-// the pan and tilt speeds).
-using VISCASender = std::function<void(const MyCameraSource&, VISCA_COMMAND_TYPE, std::array<unsigned char, 18>)>;
 
 class MyImagePanel : public wxPanel {
 public:
@@ -42,11 +30,11 @@ public:
     // Loads a camera: copies the record; an NDI camera's receive thread starts. True.
     bool AddSource(MyCameraSource* source);
     // Starts the receive thread; false when it exists already or cannot start.
-    bool StartRecvThread();
+    bool StartRecvThread() { return m_feed.StartRecvThread(this); }
     // Asks the receive thread to end, without waiting (several tiles stop at once).
-    void RequestStop();
+    void RequestStop() { m_feed.RequestStop(); }
     // Ends the receive thread and waits until it has (at most about 0.1 s).
-    void StopReceiveThread();
+    void StopReceiveThread() { m_feed.StopReceiveThread(); }
     // Unloads the camera.
     void Stop();
     // Recomputes the picture rectangle and the on-screen control.
@@ -58,36 +46,33 @@ public:
     void DisConnect();
     MyFullImagePanel* GetFullPanel() const { return m_pFullPanel; }
 
-    void SetNDILib(const NDIlib_runtime* ndi) { m_pNDILib = ndi; }
-    void SetVISCASender(const VISCASender& sender) { m_sender = sender; }
+    // The camera's pictures and steering, which the full view shares.
+    PictureFeed& GetFeed() { return m_feed; }
+    void SetNDILib(const NDIlib_runtime* ndi) { m_feed.SetNDILib(ndi); }
+    void SetVISCASender(const VISCASender& sender) { m_feed.SetVISCASender(sender); }
     // The record of the camera in the control panel (its drive speeds), or null.
-    void SetCameraInfo(MyCameraInfo* info) { m_pCameraInfo = info; }
-    MyCameraInfo* GetCameraInfo() const { return m_pCameraInfo; }
+    void SetCameraInfo(MyCameraInfo* info) { m_feed.SetCameraInfo(info); }
+    MyCameraInfo* GetCameraInfo() const { return m_feed.GetCameraInfo(); }
     void SetActive(bool active);
     bool IsActive() const { return m_bActive; }
 
-    bool IsLoaded() const;
-    bool IsNDI() const { return IsLoaded() && m_source.m_nConnectionType == CONNECTION_IP; }
-    const MyCameraSource& GetSource() const { return m_source; }
-    CNDIRcvThread* GetReceiveThread() const { return m_pThread; }
-    video::PictureExchange& GetPictures() { return m_pictures; }
+    bool IsLoaded() const { return m_feed.IsLoaded(); }
+    bool IsNDI() const { return m_feed.IsNDI(); }
+    const MyCameraSource& GetSource() const { return m_feed.GetSource(); }
+    CNDIRcvThread* GetReceiveThread() const { return m_feed.GetReceiveThread(); }
+    video::PictureExchange& GetPictures() { return m_feed.GetPictures(); }
     const video::PictureRect& GetPictureRect() const { return m_picture; }
     const video::PtzPad& GetPad() const { return m_pad; }
     // A still of what the tile shows now (invalid before the first picture).
     wxBitmap GetSnapshot() const;
 
-    // Asks the camera for R: through the NDI receiver when the tile's source
-    // takes PTZ requests, otherwise as VISCA when VISCA_FALLBACK (a stop goes
-    // the way its drive went). True when something was sent.
-    bool SendPtz(const video::PtzRequest& r, bool viscaFallback);
-    // Sends a VISCA command to the tile's camera; false without a sender or camera.
-    bool SendVISCA(VISCA_COMMAND_TYPE command, int speed, int panSpeed, int tiltSpeed);
-    // The arrow keys and Enter (shared with the full view).
-    bool HandleKeyDown(video::KeyDrive& keys, const wxKeyEvent& event);
-    void HandleKeyUp(video::KeyDrive& keys);
-
-    // Queues a tile request (wxEVT_COMMAND_IMAGE_PANEL_SELECTED or _FULL) to the application.
-    void QueueRequest(wxEventType type) const;
+    // Steering and tile requests: the feed's (see PictureFeed.h).
+    bool SendPtz(const video::PtzRequest& r, bool viscaFallback) { return m_feed.SendPtz(r, viscaFallback); }
+    bool SendVISCA(VISCA_COMMAND_TYPE command, int speed, int panSpeed, int tiltSpeed)
+    {
+        return m_feed.SendVISCA(command, speed, panSpeed, tiltSpeed);
+    }
+    void QueueRequest(wxEventType type) const { m_feed.QueueRequest(type); }
 
 private:
     void OnPictureReady(wxThreadEvent& event);
@@ -102,17 +87,11 @@ private:
     // The size of the window the pictures are drawn in: the full view while there is one.
     void UpdateViewSize();
 
-    MyCameraSource m_source;
-    const NDIlib_runtime* m_pNDILib = nullptr;
-    VISCASender m_sender;
-    MyCameraInfo* m_pCameraInfo = nullptr;
+    PictureFeed m_feed;
     MyFullImagePanel* m_pFullPanel = nullptr;
-    CNDIRcvThread* m_pThread = nullptr;
-    video::PictureExchange m_pictures;
     video::PictureRect m_picture;
     video::PtzPad m_pad;
     video::KeyDrive m_keys;
     bool m_bActive = false;
     bool m_bMouseInside = false;
-    bool m_bPtzOverNdi = false; // the way the last drive went
 };

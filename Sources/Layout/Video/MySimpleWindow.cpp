@@ -4,7 +4,7 @@
 #include "MyCameraInfo.h"
 #include "MyFullImagePanel.h"
 #include "MyGridPanel.h"
-#include "MyLayout2.h"
+#include "MyEvents.h"
 #include "MyProperties.h"
 
 #include <wx/dcclient.h>
@@ -13,9 +13,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-MySimpleWindow::MySimpleWindow(MyLayout2* frame, wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                               const wxSize& size, long style, const wxString& name)
-    : wxScrolledWindow(parent, id, pos, size, style, name), m_pFrame(frame), m_statsTimer(this, ID_STATS_TIMER)
+MySimpleWindow::MySimpleWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                               const wxString& name)
+    : wxScrolledWindow(parent, id, pos, size, style, name), m_statsTimer(this, ID_STATS_TIMER)
 {
     SetBackgroundColour(wxColour(120, 120, 120));
     SetMinSize(wxSize(640, 480));
@@ -239,6 +239,8 @@ void MySimpleWindow::OnStatsTimer(wxTimerEvent& event)
         }
         s.counters = counters;
     }
-    if (m_pFrame)
-        m_pFrame->RefreshVideoInfo();
+    // The windows above (the frame's source information) show them.
+    wxCommandEvent updated(wxEVT_COMMAND_VIDEO_STATS, GetId());
+    updated.SetEventObject(this);
+    ProcessWindowEvent(updated);
 }

@@ -20,7 +20,6 @@
 
 class MyCameraSource;
 class MyGridPanel;
-class MyLayout2;
 class MyProperties;
 class VISCAEngine;
 
@@ -29,8 +28,8 @@ public:
     static constexpr int MAX_TILES = 4;
     static constexpr int ID_STATS_TIMER = 6998;
 
-    MySimpleWindow(MyLayout2* frame, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                   long style, const wxString& name);
+    MySimpleWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                   const wxString& name);
     ~MySimpleWindow() override;
 
     virtual void OnSize(wxSizeEvent& event);
@@ -77,7 +76,6 @@ public:
 private:
     void OnStatsTimer(wxTimerEvent& event);
 
-    MyLayout2* m_pFrame;
     wxBoxSizer* m_pSizer = nullptr;
     MyGridPanel* m_pGridPanel = nullptr;
     wxSimplebook* m_pSimpleBook = nullptr;
