@@ -7,6 +7,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include <chrono>
+
 namespace {
 
 int64_t UsableTimestamp(int64_t timestamp)
@@ -147,8 +149,10 @@ wxThread::ExitCode CNDIRcvThread::Entry()
     m_owner.pictures->SetReceiving(true);
     // The source says whether it takes PTZ requests when the connection is
     // made (a status change, or its connection metadata); a video frame means
-    // the connection is there.
+    // the connection is there. Until it says yes, it is asked again now and
+    // then: the runtime may learn it after the last of those.
     bool askedAfterVideo = false;
+    auto lastAsked = std::chrono::steady_clock::now();
 
     NDIlib_video_frame_v2_t video = NDIlib_video_frame_v2_defaults();
     NDIlib_audio_frame_v2_t audio = NDIlib_audio_frame_v2_defaults();
@@ -175,6 +179,10 @@ wxThread::ExitCode CNDIRcvThread::Entry()
             break;
         default:
             break;
+        }
+        if (!m_ptzSupported.load() && std::chrono::steady_clock::now() - lastAsked > std::chrono::seconds(1)) {
+            lastAsked = std::chrono::steady_clock::now();
+            UpdatePtzSupport(receiver);
         }
     }
 

@@ -135,14 +135,14 @@ TEST_P(VendorPadTest, SteersThroughTheRuntimeOrWithViscaAsTheSourceSays)
     CNDIRcvThread* thread = tile->GetReceiveThread();
     ASSERT_NE(thread, nullptr);
     if (ptz)
-        ASSERT_TRUE(RunLoopUntil([&] { return thread->PtzSupported(); }, 10000));
+        ASSERT_TRUE(RunLoopUntil([&] { return thread->PtzSupported(); }, 10000)) << Log();
     else
         EXPECT_FALSE(thread->PtzSupported());
 
     bool held = false, stopped = false;
     DragPad(tile, 0, held, stopped);
-    EXPECT_TRUE(held) << "the camera moves while the knob is held";
-    EXPECT_TRUE(stopped) << "released: the camera stops";
+    EXPECT_TRUE(held) << "the camera moves while the knob is held\n" << Log();
+    EXPECT_TRUE(stopped) << "released: the camera stops\n" << Log();
     const std::vector<std::string> sent = m_visca.Sent();
     if (ptz) {
         EXPECT_TRUE(sent.empty()) << "steered through the runtime, not VISCA";
