@@ -7,6 +7,7 @@
 #include "MyButton.h"
 #include "MyCombo.h"
 #include "MyControlTabBase.h"
+#include "MyTabColor.h"
 #include "MyEvents.h"
 #include "MyListCtrl.h"
 #include "MyProperties.h"

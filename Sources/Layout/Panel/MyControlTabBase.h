@@ -171,8 +171,3 @@ protected:
 private:
     void FinishRevert(MyCameraInfo* info, const wxString& address, int restored, int total);
 };
-
-#include "MyTabAdvanced.h"
-#include "MyTabBasic.h"
-#include "MyTabColor.h"
-#include "MyTabPreset.h"

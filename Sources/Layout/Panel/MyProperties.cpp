@@ -5,6 +5,10 @@
 #include "MyButton.h"
 #include "MyCombo.h"
 #include "MyControlTabBase.h"
+#include "MyTabAdvanced.h"
+#include "MyTabBasic.h"
+#include "MyTabColor.h"
+#include "MyTabPreset.h"
 #include "KeypadPictures.h"
 #include "PanelLook.h"
 
