@@ -288,7 +288,10 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
     if (type == kTypeControl && plen == len - 8 && plen == 1 && data[8] == 0x01) {
         reply = Bytes{0x01};
         m_responder.Clear();
-        m_lastSeq.erase({o.addr, o.port}); // the sender may number from 0 again
+        if (m_responder.GetBehaviour().strictAfterReset)
+            m_lastSeq[{o.addr, o.port}] = o.seq; // the next number must be above the RESET's
+        else
+            m_lastSeq.erase({o.addr, o.port}); // the sender may number from 0 again
     } else {
         reply = Bytes{0x0F, 0x02};
     }

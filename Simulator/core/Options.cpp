@@ -45,7 +45,8 @@ bool ToHex16(const std::string& s, uint16_t& out)
 }
 
 // Settings of a camera that are flags without a value.
-const char* const kFlags[] = {"coalesce", "sockets", "motion-completion", "buffer-full", "realistic", "strict-seq"};
+const char* const kFlags[] = {"coalesce",  "sockets",    "motion-completion", "buffer-full",
+                              "realistic", "strict-seq", "strict-reset"};
 
 bool IsCameraSetting(const std::string& key)
 {
@@ -61,6 +62,7 @@ bool IsCameraSetting(const std::string& key)
                                        "buffer-full",
                                        "realistic",
                                        "strict-seq",
+                                       "strict-reset",
                                        "fault",
                                        "fault-every",
                                        "fault-delay",
@@ -121,6 +123,8 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
         b.bufferFull = true;
     } else if (key == "strict-seq") {
         b.strictSeq = true;
+    } else if (key == "strict-reset") {
+        b.strictSeq = b.strictAfterReset = true;
     } else if (key == "inquiry-delay") {
         if (!hasValue)
             b.inquiryDelay = 0.070;
@@ -316,6 +320,7 @@ const char* UsageText()
            "  buffer-full          y0 60 03 FF for a third command while two run\n"
            "  realistic            all of the above except network-change\n"
            "  strict-seq           IP: refuse a sender's reused or older sequence number (0F 01)\n"
+           "  strict-reset         strict-seq, and after RESET a number above the RESET's\n"
            "Faults:\n"
            "  fault=KIND           no-reply, delay, error, wrong-seq, completion-first, truncate, garbage\n"
            "  fault-every=N        the fault hits every Nth message (1)\n"

@@ -175,6 +175,8 @@ struct Exchange {
     // the line's output); the deadline is the write's.
     bool writing = false;
     uint64_t txStart = 0, txEnd = 0;
+    // IP: the sequence number of the request's datagram.
+    uint32_t seq = 0;
 };
 
 struct Link {
@@ -189,7 +191,10 @@ struct Link {
     enum Resolve { Resolved, Resolving, Invalid } resolve = Resolved;
     std::string hostText;
     in_addr host{};
-    uint32_t seq = 0;
+    // The number of the next datagram: every datagram takes a new one,
+    // whatever became of the one before. RESET carries 0, so after it the
+    // count goes on from 1.
+    uint32_t seq = 1;
     bool needsReset = true;
     std::deque<Request> queue;
     std::optional<Exchange> exchange;
@@ -474,7 +479,11 @@ struct VISCAEngine::Impl {
             return false;
         }
         datagram[VISCA_HEADER_LENGTH] = 0x81;
-        PutHeader(datagram, IsVISCAInquiry(ex.request.req.type) ? VISCA_inquiry : VISCA_command, len, link.seq);
+        ex.seq = link.seq;
+        PutHeader(datagram, IsVISCAInquiry(ex.request.req.type) ? VISCA_inquiry : VISCA_command, len, ex.seq);
+        // The number is spent once the datagram is sent, answered or not.
+        if (++link.seq > 255)
+            link.needsReset = true; // a camera that checks numbers would see it wrap: start afresh
         if (!SendDatagram(link, datagram, len + VISCA_HEADER_LENGTH, ex.request)) {
             Refuse(ex.request, -1, VISCAOutcome::Failed);
             return false;
@@ -527,7 +536,7 @@ struct VISCAEngine::Impl {
         if (ex.phase == Exchange::Resetting) {
             if (n >= VISCA_HEADER_LENGTH && IsType(d, kControlReply)) {
                 Traffic(ex.request, "[1] RX: ", d, shown);
-                link->seq = 0;
+                link->seq = 1;
                 link->needsReset = false;
                 if (!SendRequestIP(*link, ex))
                     EndQuietly(*link);
@@ -543,7 +552,7 @@ struct VISCAEngine::Impl {
             Traffic(ex.request, "ERROR: failed to receive data.");
             return EndIP(*link, Failure(-1, VISCAOutcome::Failed));
         }
-        if (IsLateCompletion(*link, d, n)) {
+        if (IsLateCompletion(ex, d, n)) {
             // The completion of an earlier command, by its sequence number.
             if (options.logTraffic)
                 Log(Bytes("[2] RX: ", d, shown));
@@ -594,16 +603,6 @@ struct VISCAEngine::Impl {
             ex.deadline = Clock::now() + std::chrono::milliseconds(options.replyTimeoutMs);
             return;
         }
-        if (SequenceOf(d) == link->seq) {
-            if (link->seq >= 255) {
-                // The count would wrap to 0, which a camera that checks it
-                // takes for an old number: start it afresh instead.
-                link->seq = 0;
-                link->needsReset = true;
-            } else {
-                link->seq++;
-            }
-        }
         result.code = payload + VISCA_HEADER_LENGTH;
         result.outcome = VISCAOutcome::Replied;
         EndIP(*link, std::move(result));
@@ -611,9 +610,9 @@ struct VISCAEngine::Impl {
 
     // A completion whose sequence number is not the one of the datagram in
     // flight answers an earlier command of this link.
-    static bool IsLateCompletion(const Link& link, const unsigned char* d, int n)
+    static bool IsLateCompletion(const Exchange& ex, const unsigned char* d, int n)
     {
-        if (n < VISCA_HEADER_LENGTH + 3 || !IsType(d, VISCA_reply) || SequenceOf(d) == link.seq)
+        if (n < VISCA_HEADER_LENGTH + 3 || !IsType(d, VISCA_reply) || SequenceOf(d) == ex.seq)
             return false;
         const unsigned char kind = d[VISCA_HEADER_LENGTH + 1];
         return kind >= 0x51 && kind <= 0x5F;

@@ -3,7 +3,7 @@
 // writes that stall, coalescing, offline cameras, cancelling, sequence numbers,
 // and ideal and realistic cameras. Also run under ThreadSanitizer.
 // Addresses: the engine receives on 127.0.70.2:52381; simulated cameras sit on
-// 127.0.70.40 to 127.0.70.49 (127.0.70.41 stays dead); cameras played by the
+// 127.0.70.40 to 127.0.70.69 (127.0.70.41 stays dead); cameras played by the
 // test on 127.0.70.70 and up.
 #include "EngineHarness.h"
 
@@ -395,18 +395,56 @@ TEST_F(Engine, UnloadingACameraCancelsItsRequestsInFlight)
     }
 }
 
-TEST_F(Engine, StrictCameraIsResetAtFirstContactAndNumberedFromZero)
+TEST_F(Engine, StrictCameraIsResetAtFirstContactAndNumberedFromOne)
 {
-    SimProcess sim({"--ip", "127.0.70.44,strict-seq"}, 1);
+    // One camera forgets its count at RESET and takes any number after it,
+    // the other wants a number above the RESET's: both take 1.
+    SimProcess sim({"--ip", "127.0.70.44,strict-seq", "--ip", "127.0.70.50,strict-reset"}, 2);
     ASSERT_TRUE(sim.Ready());
     VISCAEngine engine(EngineOptions(kLocal));
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(Exchange(engine, "127.0.70.44", INQ_ZOOM_POSITION).code, 15);
-    std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 8), "[0] TX: ");
-    EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
-                                            "[0] TX: 01 10 00 05 00 00 00 00 81 09 04 47 ff ",
-                                            "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
-                                            "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff "}));
+    for (const char* camera : {"127.0.70.44", "127.0.70.50"}) {
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(Exchange(engine, camera, INQ_ZOOM_POSITION).code, 15) << camera;
+        std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 8), "[0] TX: ");
+        EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
+                                                "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 03 81 09 04 47 ff "}))
+            << camera;
+    }
+}
+
+TEST_F(Engine, EveryDatagramTakesANewNumberWhateverBecameOfTheOneBefore)
+{
+    // Cameras that check numbers, whose third message (RESET is the first)
+    // is refused with an error or goes unanswered: the request after it
+    // still gets through, with the next number and no second RESET.
+    SimProcess sim({"--ip", "127.0.70.51,strict-seq,fault=error,fault-every=3", "--ip",
+                    "127.0.70.52,strict-reset,fault=error,fault-every=3", "--ip",
+                    "127.0.70.53,strict-seq,fault=no-reply,fault-every=3", "--ip",
+                    "127.0.70.54,strict-reset,fault=no-reply,fault-every=3"},
+                   4);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(EngineOptions(kLocal, 300));
+    struct Case {
+        const char* camera;
+        VISCAOutcome second;
+    } cases[] = {{"127.0.70.51", VISCAOutcome::ErrorReply},
+                 {"127.0.70.52", VISCAOutcome::ErrorReply},
+                 {"127.0.70.53", VISCAOutcome::Timeout},
+                 {"127.0.70.54", VISCAOutcome::Timeout}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Exchange(engine, c.camera, INQ_ZOOM_POSITION).code, 15) << c.camera;
+        EXPECT_EQ(Exchange(engine, c.camera, INQ_ZOOM_POSITION).outcome, c.second) << c.camera;
+        VISCAResult r = Exchange(engine, c.camera, INQ_ZOOM_POSITION);
+        EXPECT_EQ(r.code, 15) << c.camera << " " << HexOf(r.reply);
+        std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 100, 300), "[0] TX: ");
+        EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
+                                                "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 03 81 09 04 47 ff "}))
+            << c.camera;
+    }
 }
 
 TEST_F(Engine, SequenceErrorFailsAndTheNextRequestResets)
@@ -422,32 +460,37 @@ TEST_F(Engine, SequenceErrorFailsAndTheNextRequestResets)
     EXPECT_EQ(HexOf(r.reply), "0f 01");
     EXPECT_EQ(camera.Resets(), 1);
 
-    auto next = camera.AnswerNext({Hex("01 11 00 03 00 00 00 00 90 41 FF")});
+    auto next = camera.AnswerNext({Hex("01 11 00 03 00 00 00 01 90 41 FF")});
     r = Exchange(engine, "127.0.70.70", COM_ZOOM_STOP);
     auto request = next.get();
     ASSERT_TRUE(request);
     EXPECT_EQ(camera.Resets(), 2);
-    EXPECT_EQ(request->seq, 0u);
+    EXPECT_EQ(request->seq, 1u);
     EXPECT_EQ(r.code, 11);
     EXPECT_TRUE(r.Succeeded());
 }
 
 TEST_F(Engine, NumberResetsBeforeItWouldWrap)
 {
-    SimProcess sim({"--ip", "127.0.70.45,strict-seq"}, 1);
-    ASSERT_TRUE(sim.Ready());
-    VISCAEngine engine(EngineOptions(kLocal));
-    // RESET, numbers 0 to 255, then RESET again and 0 and 1.
-    for (int i = 0; i < 258; ++i) {
-        VISCAResult r = Exchange(engine, "127.0.70.45", INQ_ZOOM_POSITION);
-        ASSERT_EQ(r.code, 15) << "exchange " << i;
+    for (const char* habit : {"strict-seq", "strict-reset"}) {
+        SimProcess sim({"--ip", std::string("127.0.70.45,") + habit}, 1);
+        ASSERT_TRUE(sim.Ready());
+        VISCAEngine engine(EngineOptions(kLocal));
+        // RESET, numbers 1 to 255, then RESET again and 1, 2 and 3.
+        for (int i = 0; i < 258; ++i) {
+            VISCAResult r = Exchange(engine, "127.0.70.45", INQ_ZOOM_POSITION);
+            ASSERT_EQ(r.code, 15) << habit << ": exchange " << i;
+        }
+        std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 2 * 258 + 4), "[0] TX: ");
+        ASSERT_EQ(tx.size(), 260u) << habit;
+        EXPECT_EQ(tx[0], Logged("[0] TX: ", kResetDatagram)) << habit;
+        EXPECT_EQ(tx[1], "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ") << habit;
+        EXPECT_EQ(tx[255], "[0] TX: 01 10 00 05 00 00 00 ff 81 09 04 47 ff ") << habit;
+        EXPECT_EQ(tx[256], Logged("[0] TX: ", kResetDatagram)) << habit;
+        EXPECT_EQ(tx[257], "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ") << habit;
+        EXPECT_EQ(tx[259], "[0] TX: 01 10 00 05 00 00 00 03 81 09 04 47 ff ") << habit;
+        log_.Take();
     }
-    std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 2 * 258 + 4), "[0] TX: ");
-    ASSERT_EQ(tx.size(), 260u);
-    EXPECT_EQ(tx[256], "[0] TX: 01 10 00 05 00 00 00 ff 81 09 04 47 ff ");
-    EXPECT_EQ(tx[257], Logged("[0] TX: ", kResetDatagram));
-    EXPECT_EQ(tx[258], "[0] TX: 01 10 00 05 00 00 00 00 81 09 04 47 ff ");
-    EXPECT_EQ(tx[259], "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ");
 }
 
 TEST_F(Engine, HomeAndResetGoOutInTheirVISCAFormAndAreAccepted)
