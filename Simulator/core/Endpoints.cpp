@@ -286,6 +286,8 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
     // else is a message the camera does not know (0F 02).
     Bytes reply;
     if (type == kTypeControl && plen == len - 8 && plen == 1 && data[8] == 0x01) {
+        if (m_responder.GetBehaviour().ignoreReset)
+            return; // a camera without the control command
         reply = Bytes{0x01};
         m_responder.Clear();
         if (m_responder.GetBehaviour().strictAfterReset)

@@ -40,6 +40,7 @@ struct Behaviour {
     bool bufferFull = false;       // y0 60 03 FF for a command while two commands run
     bool strictSeq = false;        // IP: a sender's sequence numbers must increase (control reply 0F 01)
     bool strictAfterReset = false; // IP, with strictSeq: after RESET numbers must rise above the RESET's own
+    bool ignoreReset = false;      // IP: the control command RESET is neither answered nor carried out
     Fault fault = Fault::kNone;
     int faultEvery = 1;      // the fault hits every Nth message
     double faultDelay = 0.5; // seconds, for Fault::kDelay

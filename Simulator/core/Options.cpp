@@ -46,7 +46,7 @@ bool ToHex16(const std::string& s, uint16_t& out)
 
 // Settings of a camera that are flags without a value.
 const char* const kFlags[] = {"coalesce",  "sockets",    "motion-completion", "buffer-full",
-                              "realistic", "strict-seq", "strict-reset"};
+                              "realistic", "strict-seq", "strict-reset",      "ignore-reset"};
 
 bool IsCameraSetting(const std::string& key)
 {
@@ -63,6 +63,7 @@ bool IsCameraSetting(const std::string& key)
                                        "realistic",
                                        "strict-seq",
                                        "strict-reset",
+                                       "ignore-reset",
                                        "fault",
                                        "fault-every",
                                        "fault-delay",
@@ -125,6 +126,8 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
         b.strictSeq = true;
     } else if (key == "strict-reset") {
         b.strictSeq = b.strictAfterReset = true;
+    } else if (key == "ignore-reset") {
+        b.ignoreReset = true;
     } else if (key == "inquiry-delay") {
         if (!hasValue)
             b.inquiryDelay = 0.070;
@@ -321,6 +324,7 @@ const char* UsageText()
            "  realistic            all of the above except network-change\n"
            "  strict-seq           IP: refuse a sender's reused or older sequence number (0F 01)\n"
            "  strict-reset         strict-seq, and after RESET a number above the RESET's\n"
+           "  ignore-reset         IP: neither answer nor carry out the control command RESET\n"
            "Faults:\n"
            "  fault=KIND           no-reply, delay, error, wrong-seq, completion-first, truncate, garbage\n"
            "  fault-every=N        the fault hits every Nth message (1)\n"

@@ -196,6 +196,10 @@ struct Link {
     // count goes on from 1.
     uint32_t seq = 1;
     bool needsReset = true;
+    // The camera let a RESET go unanswered: many do not implement the
+    // control command. Its requests go without one; only a sequence error
+    // tries RESET again.
+    bool ignoresReset = false;
     std::deque<Request> queue;
     std::optional<Exchange> exchange;
     // serial
@@ -377,7 +381,7 @@ struct VISCAEngine::Impl {
     {
         link.state = VISCALinkState::Offline;
         link.nextProbe = Clock::now() + std::chrono::milliseconds(options.probeIntervalMs);
-        link.needsReset = true;
+        link.needsReset = !link.ignoresReset;
         Log(wxString::Format("%s does not answer: offline.", wxString::FromUTF8(link.address.c_str())));
         ForEachWaiting(link, [&](Request& r) {
             if (r.probe)
@@ -482,7 +486,7 @@ struct VISCAEngine::Impl {
         ex.seq = link.seq;
         PutHeader(datagram, IsVISCAInquiry(ex.request.req.type) ? VISCA_inquiry : VISCA_command, len, ex.seq);
         // The number is spent once the datagram is sent, answered or not.
-        if (++link.seq > 255)
+        if (++link.seq > 255 && !link.ignoresReset)
             link.needsReset = true; // a camera that checks numbers would see it wrap: start afresh
         if (!SendDatagram(link, datagram, len + VISCA_HEADER_LENGTH, ex.request)) {
             Refuse(ex.request, -1, VISCAOutcome::Failed);
@@ -538,6 +542,7 @@ struct VISCAEngine::Impl {
                 Traffic(ex.request, "[1] RX: ", d, shown);
                 link->seq = 1;
                 link->needsReset = false;
+                link->ignoresReset = false;
                 if (!SendRequestIP(*link, ex))
                     EndQuietly(*link);
                 else
@@ -616,6 +621,18 @@ struct VISCAEngine::Impl {
             return false;
         const unsigned char kind = d[VISCA_HEADER_LENGTH + 1];
         return kind >= 0x51 && kind <= 0x5F;
+    }
+
+    // The camera did not answer RESET: the request goes anyway, numbered on
+    // from where the count stands.
+    void ResetUnanswered(Link& link)
+    {
+        Exchange& ex = *link.exchange;
+        link.needsReset = false;
+        link.ignoresReset = true;
+        ex.heard = false;
+        if (!SendRequestIP(link, ex))
+            EndQuietly(link);
     }
 
     // The exchange could not go on after its reset; its callback has its result.
@@ -945,7 +962,9 @@ struct VISCAEngine::Impl {
             Link& link = *entry.second;
             if (!link.serial && link.exchange) {
                 if (now >= link.exchange->deadline) {
-                    if (link.exchange->phase == Exchange::AfterCompletion) {
+                    if (link.exchange->phase == Exchange::Resetting) {
+                        ResetUnanswered(link);
+                    } else if (link.exchange->phase == Exchange::AfterCompletion) {
                         Traffic(link.exchange->request, "ERROR: failed to receive data.");
                         EndIP(link, Failure(-1, VISCAOutcome::Failed));
                     } else {

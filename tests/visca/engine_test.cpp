@@ -447,6 +447,33 @@ TEST_F(Engine, EveryDatagramTakesANewNumberWhateverBecameOfTheOneBefore)
     }
 }
 
+TEST_F(Engine, CameraThatIgnoresResetIsControlledAnyway)
+{
+    // RESET goes unanswered: the request follows it, and those after it go
+    // without RESET, numbered on.
+    SimProcess sim({"--ip", "127.0.70.55,ignore-reset", "--ip", "127.0.70.56,ignore-reset,strict-seq"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(EngineOptions(kLocal, 300));
+    StateLog states;
+    states.Attach(engine);
+    for (const char* camera : {"127.0.70.55", "127.0.70.56"}) {
+        for (VISCA_COMMAND_TYPE type : {INQ_ZOOM_POSITION, COM_ZOOM_STOP, INQ_ZOOM_POSITION, COM_ZOOM_STOP}) {
+            VISCAResult r = Exchange(engine, camera, type);
+            EXPECT_TRUE(r.Succeeded()) << camera << " " << FindVISCACommand(type)->name << " "
+                                       << VISCAOutcomeName(r.outcome);
+        }
+        std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 100, 300), "[0] TX: ");
+        EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
+                                                "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                                "[0] TX: 01 00 00 06 00 00 00 02 81 01 04 07 00 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 03 81 09 04 47 ff ",
+                                                "[0] TX: 01 00 00 06 00 00 00 04 81 01 04 07 00 ff "}))
+            << camera;
+        EXPECT_EQ(engine.State(camera, false), VISCALinkState::Online) << camera;
+    }
+    EXPECT_TRUE(states.Changes().empty());
+}
+
 TEST_F(Engine, SequenceErrorFailsAndTheNextRequestResets)
 {
     PeerCamera camera("127.0.70.70", kLocal);
