@@ -268,10 +268,14 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
     if (!m_responder.Admit())
         return;
 
+    const Behaviour& b = m_responder.GetBehaviour();
+    // Control errors go as control replies, or with the habit as control commands.
+    const uint16_t errorType = b.controlError0200 ? kTypeControl : kTypeControlReply;
     if (type == kTypeCommand || type == kTypeInquiry || type == kTypeSetting) {
-        if (m_responder.GetBehaviour().strictSeq && !AcceptSequence(o)) {
-            // A reused or older number: refused with the control reply 0F 01, not executed.
-            out.push_back(Datagram{now, o, MakeDatagram(kTypeControlReply, o.seq, Bytes{0x0F, 0x01})});
+        const bool refused = b.fault == Fault::kSeqError && m_responder.FaultHits();
+        if (refused || (b.strictSeq && !AcceptSequence(o))) {
+            // A reused or older number: refused with the control error 0F 01, not executed.
+            out.push_back(Datagram{now, o, MakeDatagram(errorType, o.seq, Bytes{0x0F, 0x01})});
             return;
         }
         m_emits.clear();
@@ -285,6 +289,7 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
     // Control command RESET (01) sets the sequence number back; anything
     // else is a message the camera does not know (0F 02).
     Bytes reply;
+    uint16_t replyType = kTypeControlReply;
     if (type == kTypeControl && plen == len - 8 && plen == 1 && data[8] == 0x01) {
         if (m_responder.GetBehaviour().ignoreReset)
             return; // a camera without the control command
@@ -296,8 +301,9 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
             m_lastSeq.erase({o.addr, o.port}); // the sender may number from 0 again
     } else {
         reply = Bytes{0x0F, 0x02};
+        replyType = errorType;
     }
-    out.push_back(Datagram{now, o, MakeDatagram(kTypeControlReply, o.seq, reply)});
+    out.push_back(Datagram{now, o, MakeDatagram(replyType, o.seq, reply)});
 }
 
 bool IpEndpoint::AcceptSequence(const Origin& from)

@@ -28,6 +28,7 @@ enum class Fault {
     kCompletionFirst, // a command's completion is sent before its acknowledge
     kTruncate,        // replies are cut short
     kGarbage,         // replies are replaced by random bytes
+    kSeqError,        // IP: the message is refused with the control error 0F 01 and not executed
 };
 
 // A camera's answering habits and faults. Everything is off by default.
@@ -41,6 +42,7 @@ struct Behaviour {
     bool strictSeq = false;        // IP: a sender's sequence numbers must increase (control reply 0F 01)
     bool strictAfterReset = false; // IP, with strictSeq: after RESET numbers must rise above the RESET's own
     bool ignoreReset = false;      // IP: the control command RESET is neither answered nor carried out
+    bool controlError0200 = false; // IP: control errors (0F 0x) carry payload type 02 00 instead of 02 01
     Fault fault = Fault::kNone;
     int faultEvery = 1;      // the fault hits every Nth message
     double faultDelay = 0.5; // seconds, for Fault::kDelay
@@ -72,6 +74,8 @@ public:
 
     // Counts a received message; false when the camera has fallen silent.
     bool Admit();
+    // Whether the fault hits the message counted last.
+    bool FaultHits() const { return m_b.fault != Fault::kNone && m_count % m_b.faultEvery == 0; }
     // Executes one VISCA message and appends its replies.
     void OnMessage(const uint8_t* msg, size_t len, const Origin& from, double now, std::vector<Emit>& out);
     // Completions of motions that have ended, unsolicited messages.

@@ -45,8 +45,8 @@ bool ToHex16(const std::string& s, uint16_t& out)
 }
 
 // Settings of a camera that are flags without a value.
-const char* const kFlags[] = {"coalesce",  "sockets",    "motion-completion", "buffer-full",
-                              "realistic", "strict-seq", "strict-reset",      "ignore-reset"};
+const char* const kFlags[] = {"coalesce",   "sockets",      "motion-completion", "buffer-full",       "realistic",
+                              "strict-seq", "strict-reset", "ignore-reset",      "control-error-0200"};
 
 bool IsCameraSetting(const std::string& key)
 {
@@ -64,6 +64,7 @@ bool IsCameraSetting(const std::string& key)
                                        "strict-seq",
                                        "strict-reset",
                                        "ignore-reset",
+                                       "control-error-0200",
                                        "fault",
                                        "fault-every",
                                        "fault-delay",
@@ -128,6 +129,8 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
         b.strictSeq = b.strictAfterReset = true;
     } else if (key == "ignore-reset") {
         b.ignoreReset = true;
+    } else if (key == "control-error-0200") {
+        b.controlError0200 = true;
     } else if (key == "inquiry-delay") {
         if (!hasValue)
             b.inquiryDelay = 0.070;
@@ -150,7 +153,8 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
             {"none", Fault::kNone},          {"no-reply", Fault::kNoReply},
             {"delay", Fault::kDelay},        {"error", Fault::kError},
             {"wrong-seq", Fault::kWrongSeq}, {"completion-first", Fault::kCompletionFirst},
-            {"truncate", Fault::kTruncate},  {"garbage", Fault::kGarbage}};
+            {"truncate", Fault::kTruncate},  {"garbage", Fault::kGarbage},
+            {"seq-error", Fault::kSeqError}};
         for (const auto& k : kinds) {
             if (value == k.first) {
                 b.fault = k.second;
@@ -325,8 +329,10 @@ const char* UsageText()
            "  strict-seq           IP: refuse a sender's reused or older sequence number (0F 01)\n"
            "  strict-reset         strict-seq, and after RESET a number above the RESET's\n"
            "  ignore-reset         IP: neither answer nor carry out the control command RESET\n"
+           "  control-error-0200   IP: control errors with payload type 02 00 (not 02 01)\n"
            "Faults:\n"
-           "  fault=KIND           no-reply, delay, error, wrong-seq, completion-first, truncate, garbage\n"
+           "  fault=KIND           no-reply, delay, error, wrong-seq, completion-first, truncate, garbage,\n"
+           "                       seq-error\n"
            "  fault-every=N        the fault hits every Nth message (1)\n"
            "  fault-delay=MS       delay of fault=delay (500)\n"
            "  silent-after=N       answer nothing after N messages\n";

@@ -161,6 +161,8 @@ struct Request {
     int coalesceKey = 0;
     bool urgent = false;
     bool probe = false; // the engine's own probe: no log lines, no callback
+    // Sent again after RESET, having been refused with a sequence error.
+    bool resentAfterReset = false;
     std::shared_ptr<Link> link;
 };
 
@@ -524,7 +526,11 @@ struct VISCAEngine::Impl {
     {
         Link* link = LinkOfHost(from);
         const int shown = std::min(n, kMaxDatagram);
-        const bool control = n >= VISCA_HEADER_LENGTH + 2 && IsType(d, kControlReply) && d[VISCA_HEADER_LENGTH] == 0x0F;
+        // A control error (0F 01 a sequence error, 0F 02 a message error),
+        // which cameras send as a control reply (02 01) or, some of them, with
+        // the payload type of a control command (02 00).
+        const bool control = n >= VISCA_HEADER_LENGTH + 2 && (IsType(d, kControlReply) || IsType(d, kControlCommand)) &&
+                             d[VISCA_HEADER_LENGTH] == 0x0F;
         if (!link || !link->exchange) {
             if (options.logTraffic)
                 Log(n > 0 ? Bytes("[2] RX: ", d, shown) : wxString("ERROR: failed to receive data."));
@@ -569,9 +575,21 @@ struct VISCAEngine::Impl {
 
         if (control) {
             result.reply.assign(d + VISCA_HEADER_LENGTH, d + std::min(n, VISCA_HEADER_LENGTH + 2));
+            result.replyClass = REPLY_ERROR;
             Traffic(ex.request, "Error");
-            if (d[VISCA_HEADER_LENGTH + 1] == 0x01)
+            if (d[VISCA_HEADER_LENGTH + 1] == 0x01) {
                 link->needsReset = true;
+                // Refused for its number, the request was not carried out:
+                // it goes again, once, after the RESET.
+                if (!ex.cancelled && !ex.request.probe && !ex.request.resentAfterReset) {
+                    Request again = std::move(ex.request);
+                    again.resentAfterReset = true;
+                    link->exchange.reset();
+                    link->silent = 0;
+                    link->queue.push_front(std::move(again));
+                    return Pump(*link);
+                }
+            }
             result.code = -1;
             result.outcome = VISCAOutcome::ErrorReply;
             return EndIP(*link, std::move(result));

@@ -442,8 +442,7 @@ int Send(const std::vector<std::string>& args)
     std::cout << "result=" << result.code << "\n";
     if (!result.reply.empty()) {
         std::cout << "reply=" << FormatHex(result.reply.data(), static_cast<int>(result.reply.size())) << "\n";
-        std::cout << "class=" << ClassName(ClassifyReply(result.reply.data(), static_cast<int>(result.reply.size())))
-                  << "\n";
+        std::cout << "class=" << ClassName(result.replyClass) << "\n";
     }
     return result.Succeeded() ? 0 : 1;
 }

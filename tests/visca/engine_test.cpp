@@ -63,6 +63,22 @@ std::string MessageOf(const VISCARequest& r, unsigned char address = 0x81)
     return FormatBytes(msg, len).ToStdString();
 }
 
+// Runs the command line tool with ARGS and INPUT on its standard input
+// (through the shell) and returns what it printed, standard error included.
+std::string RunCli(const std::string& args, const std::string& input = std::string())
+{
+    const std::string command = "printf '%s' '" + input + "' | " + std::string(TAVLIN_VISCA_CLI) + " " + args + " 2>&1";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out)
+        return std::string();
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, out))
+        text += buf;
+    ::pclose(out);
+    return text;
+}
+
 // Pan and tilt of an INQ_PT_POSITION reply.
 bool PanTiltOf(const VISCAResult& r, int& pan, int& tilt)
 {
@@ -474,27 +490,89 @@ TEST_F(Engine, CameraThatIgnoresResetIsControlledAnyway)
     EXPECT_TRUE(states.Changes().empty());
 }
 
-TEST_F(Engine, SequenceErrorFailsAndTheNextRequestResets)
+TEST_F(Engine, SequenceErrorInEitherFormResetsAndSendsTheRequestAgainOnce)
 {
+    // The control error comes as a control reply (02 01) or, from some
+    // cameras, with the payload type of a control command (02 00).
     PeerCamera camera("127.0.70.70", kLocal);
     ASSERT_TRUE(camera.Bound());
     VISCAEngine engine(EngineOptions(kLocal));
-    auto far = camera.AnswerNext({Hex("02 01 00 02 00 00 00 00 0F 01")});
-    VISCAResult r = Exchange(engine, "127.0.70.70", INQ_ZOOM_POSITION);
-    ASSERT_TRUE(far.get());
-    EXPECT_EQ(r.code, -1);
-    EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply);
-    EXPECT_EQ(HexOf(r.reply), "0f 01");
-    EXPECT_EQ(camera.Resets(), 1);
+    int resets = 0;
+    for (const char* type : {"02 01", "02 00"}) {
+        // Refused once: RESET, and the request goes again, numbered from 1.
+        engine.Forget("127.0.70.70", false);
+        auto far = std::async(std::launch::async, [&]() {
+            auto first = camera.NextRequest();
+            if (first)
+                camera.Send(Hex(std::string(type) + " 00 02 00 00 00 01 0F 01"));
+            auto again = camera.NextRequest();
+            if (again)
+                camera.Send(Hex("01 11 00 03 00 00 00 01 90 41 FF"));
+            return std::make_pair(first, again);
+        });
+        VISCAResult r = Exchange(engine, "127.0.70.70", COM_ZOOM_STOP);
+        auto requests = far.get();
+        ASSERT_TRUE(requests.first && requests.second) << type;
+        EXPECT_EQ(requests.second->raw, requests.first->raw) << type;
+        EXPECT_EQ(camera.Resets(), resets += 2) << type;
+        EXPECT_EQ(r.code, 11) << type;
+        EXPECT_TRUE(r.Succeeded()) << type;
 
-    auto next = camera.AnswerNext({Hex("01 11 00 03 00 00 00 01 90 41 FF")});
-    r = Exchange(engine, "127.0.70.70", COM_ZOOM_STOP);
-    auto request = next.get();
-    ASSERT_TRUE(request);
-    EXPECT_EQ(camera.Resets(), 2);
-    EXPECT_EQ(request->seq, 1u);
-    EXPECT_EQ(r.code, 11);
-    EXPECT_TRUE(r.Succeeded());
+        // Refused twice: the second refusal is the answer.
+        auto twice = std::async(std::launch::async, [&]() {
+            int n = 0;
+            for (; n < 2; n++) {
+                auto request = camera.NextRequest();
+                if (!request)
+                    break;
+                Bytes error = Hex(std::string(type) + " 00 02 00 00 00 00 0F 01");
+                std::copy(request->raw.begin() + 4, request->raw.begin() + 8, error.begin() + 4);
+                camera.Send(error);
+            }
+            return n;
+        });
+        r = Exchange(engine, "127.0.70.70", INQ_ZOOM_POSITION);
+        EXPECT_EQ(twice.get(), 2) << type;
+        EXPECT_EQ(camera.Resets(), resets += 1) << type;
+        EXPECT_EQ(r.code, -1) << type;
+        EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply) << type;
+        EXPECT_EQ(r.replyClass, REPLY_ERROR) << type;
+        EXPECT_EQ(HexOf(r.reply), "0f 01") << type;
+    }
+}
+
+TEST_F(Engine, SimulatedSequenceErrorsInEitherFormAreMendedAndReportedAsErrors)
+{
+    // Every third message (RESET is the first) refused for its number.
+    SimProcess sim({"--ip", "127.0.70.57,fault=seq-error,fault-every=3", "--ip",
+                    "127.0.70.58,fault=seq-error,fault-every=3,control-error-0200", "--ip",
+                    "127.0.70.59,fault=seq-error", "--ip", "127.0.70.60,fault=seq-error,control-error-0200"},
+                   4);
+    ASSERT_TRUE(sim.Ready());
+    {
+        VISCAEngine engine(EngineOptions(kLocal));
+        for (const char* camera : {"127.0.70.57", "127.0.70.58"}) {
+            EXPECT_EQ(Exchange(engine, camera, INQ_ZOOM_POSITION).code, 15) << camera;
+            EXPECT_EQ(Exchange(engine, camera, COM_ZOOM_STOP).code, 11) << camera;
+            std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 100, 300), "[0] TX: ");
+            EXPECT_EQ(tx, (std::vector<std::string>{
+                              Logged("[0] TX: ", kResetDatagram), "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                              "[0] TX: 01 00 00 06 00 00 00 02 81 01 04 07 00 ff ", Logged("[0] TX: ", kResetDatagram),
+                              "[0] TX: 01 00 00 06 00 00 00 01 81 01 04 07 00 ff "}))
+                << camera;
+        }
+    }
+    // Cameras that refuse everything: send and batch report the error as one.
+    for (const char* camera : {"127.0.70.59", "127.0.70.60"}) {
+        const std::string text =
+            RunCli(std::string("send --bind ") + kLocal + " --grace 0 " + camera + " COM_ZOOM_STOP");
+        EXPECT_NE(text.find("\nresult=-1\nreply=0f 01\nclass=error\n"), std::string::npos) << text;
+    }
+    const std::string batch =
+        RunCli(std::string("batch --bind ") + kLocal, "127.0.70.59 COM_ZOOM_STOP\n127.0.70.60 INQ_ZOOM_POSITION\n");
+    for (const char* line : {"target=127.0.70.59 name=COM_ZOOM_STOP result=-1 class=error reply=0f 01 ",
+                             "target=127.0.70.60 name=INQ_ZOOM_POSITION result=-1 class=error reply=0f 01 "})
+        EXPECT_NE(batch.find(line), std::string::npos) << batch;
 }
 
 TEST_F(Engine, NumberResetsBeforeItWouldWrap)

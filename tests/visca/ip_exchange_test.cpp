@@ -289,7 +289,9 @@ TEST_F(IpExchange, DatagramsOfOtherKindsAndSizes)
          "Malformed reply: 48 bytes announced, 11 received."},
         {tooLong, -1, VISCAOutcome::Failed, nullptr},
         {Bytes(), -1, VISCAOutcome::Failed, "ERROR: failed to receive data."},
-        {Hex("02 01 00 02 00 00 00 00 0F 01"), -1, VISCAOutcome::ErrorReply, "Error"},
+        // Control errors in both forms (a sequence error goes again: Engine tests).
+        {Hex("02 01 00 02 00 00 00 00 0F 02"), -1, VISCAOutcome::ErrorReply, "Error"},
+        {Hex("02 00 00 02 00 00 00 00 0F 02"), -1, VISCAOutcome::ErrorReply, "Error"},
     };
     for (const Case& c : cases) {
         auto peer = camera.AnswerNext({c.reply});
