@@ -129,9 +129,11 @@ void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, do
 
     Result r = m_camera.Execute(msg, len, now, ra);
     switch (r.outcome) {
-    case Outcome::kInquiry:
-        emit(std::move(r.reply), now + m_b.inquiryDelay);
+    case Outcome::kInquiry: {
+        const bool late = m_b.lateReply > 0 && m_inquiries++ % 2 == 0;
+        emit(std::move(r.reply), now + m_b.inquiryDelay + (late ? m_b.lateReply : 0));
         break;
+    }
     case Outcome::kMessage:
         emit(std::move(r.reply), now);
         break;

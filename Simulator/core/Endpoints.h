@@ -37,6 +37,7 @@ struct Behaviour {
     bool alternateSockets = false; // acknowledges alternate between sockets 1 and 2
     bool motionCompletion = false; // a motion's completion only when the motion ends
     double inquiryDelay = 0;       // seconds before an inquiry is answered
+    double lateReply = 0;          // seconds more for every other inquiry (the first, third ...); 0 off
     double networkChange = 0;      // seconds between unsolicited network-change messages; 0 off
     bool bufferFull = false;       // y0 60 03 FF for a command while two commands run
     bool strictSeq = false;        // IP: a sender's sequence numbers must increase (control reply 0F 01)
@@ -106,6 +107,7 @@ private:
     long m_count = 0;
     uint64_t m_random = 0x9E3779B97F4A7C15ull;
     int m_nextSocket = 1;
+    long m_inquiries = 0;
     Pending m_sockets[3]; // sockets 1 and 2
     bool m_haveListener = false;
     Origin m_listener;

@@ -58,6 +58,7 @@ bool IsCameraSetting(const std::string& key)
                                        "sockets",
                                        "motion-completion",
                                        "inquiry-delay",
+                                       "late-reply",
                                        "network-change",
                                        "buffer-full",
                                        "realistic",
@@ -138,6 +139,10 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
             b.inquiryDelay = n / 1000.0;
         else
             return bad();
+    } else if (key == "late-reply") {
+        if (!ToLong(value, 1, 60000, n))
+            return bad();
+        b.lateReply = n / 1000.0;
     } else if (key == "network-change") {
         if (!hasValue)
             b.networkChange = 5.0;
@@ -323,6 +328,7 @@ const char* UsageText()
            "  sockets              acknowledges alternate between sockets 1 and 2\n"
            "  motion-completion    a motion's completion when the motion ends\n"
            "  inquiry-delay[=MS]   answer inquiries after MS milliseconds (70)\n"
+           "  late-reply=MS        answer every other inquiry (the first, third ...) MS milliseconds late\n"
            "  network-change[=MS]  send x0 38 FF every MS milliseconds (5000) to the last sender\n"
            "  buffer-full          y0 60 03 FF for a third command while two run\n"
            "  realistic            all of the above except network-change\n"

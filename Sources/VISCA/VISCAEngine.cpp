@@ -202,11 +202,17 @@ struct Link {
     // control command. Its requests go without one; only a sequence error
     // tries RESET again.
     bool ignoresReset = false;
+    // The camera echoes the request's number in its replies: a reply with
+    // another number answers a request that has ended, and is only logged.
+    bool echoesSeq = false;
     std::deque<Request> queue;
     std::optional<Exchange> exchange;
     // serial
     std::shared_ptr<Line> line;
     unsigned char addressByte = 0;
+    // After an inquiry timed out, its data may still come: the camera gets
+    // no new exchange before this, and what it sends meanwhile is dropped.
+    Clock::time_point lateUntil;
 };
 
 struct Line {
@@ -563,8 +569,10 @@ struct VISCAEngine::Impl {
             Traffic(ex.request, "ERROR: failed to receive data.");
             return EndIP(*link, Failure(-1, VISCAOutcome::Failed));
         }
-        if (IsLateCompletion(ex, d, n)) {
-            // The completion of an earlier command, by its sequence number.
+        if (IsLateCompletion(ex, d, n) ||
+            (link->echoesSeq && n >= VISCA_HEADER_LENGTH && IsType(d, VISCA_reply) && SequenceOf(d) != ex.seq)) {
+            // The completion of an earlier command, or the answer to a
+            // request that has timed out, by its sequence number.
             if (options.logTraffic)
                 Log(Bytes("[2] RX: ", d, shown));
             return;
@@ -603,6 +611,8 @@ struct VISCAEngine::Impl {
             result.outcome = VISCAOutcome::NotAReply;
             return EndIP(*link, std::move(result));
         }
+        if (ex.seq != 0 && SequenceOf(d) == ex.seq)
+            link->echoesSeq = true;
         const int payload = (d[2] << 8) | d[3];
         if (truncated || payload + VISCA_HEADER_LENGTH > n) {
             Log(wxString::Format("Malformed reply: %d bytes announced, %d received.", payload + VISCA_HEADER_LENGTH,
@@ -692,9 +702,15 @@ struct VISCAEngine::Impl {
     // so that neither the caller nor the I/O thread ever waits for the line.
     void PumpLine(Line& line)
     {
+        const Clock::time_point now = Clock::now();
         while (!line.exchange && !line.queue.empty() && !line.closed) {
-            Request r = std::move(line.queue.front());
-            line.queue.pop_front();
+            // The first request whose camera is not waiting out a late answer.
+            auto next = std::find_if(line.queue.begin(), line.queue.end(),
+                                     [&](const Request& q) { return q.link->lateUntil <= now; });
+            if (next == line.queue.end())
+                return; // OnTime starts it
+            Request r = std::move(*next);
+            line.queue.erase(next);
             unsigned char msg[VISCA_MAX_MESSAGE];
             const int len = BuildVISCAMessage(r.req.type, r.req.args.data(), msg);
             if (len == 0) {
@@ -1022,10 +1038,21 @@ struct VISCAEngine::Impl {
                 if (line.exchange->writing) {
                     WriteTimedOut(line);
                 } else {
-                    // Nothing conclusive in time: no reply bytes give 0.
+                    // Nothing conclusive in time: no reply bytes give 0. An
+                    // inquiry's data may still come; it must not pass for
+                    // the answer to the camera's next inquiry.
+                    const Request& timedOut = line.exchange->request;
+                    if (IsVISCAInquiry(timedOut.req.type) && !timedOut.probe)
+                        timedOut.link->lateUntil = now + std::chrono::milliseconds(options.serialLateReplyMs);
                     VISCAResult r = Failure(0, VISCAOutcome::Timeout);
                     EndSerial(line, std::move(r));
                 }
+            }
+            if (!line.exchange && !line.queue.empty()) {
+                PumpLine(line);
+                if (!line.exchange)
+                    for (const Request& q : line.queue)
+                        next = std::min(next, std::max(q.link->lateUntil, now));
             }
             if (line.exchange)
                 next = std::min(next, line.exchange->deadline);

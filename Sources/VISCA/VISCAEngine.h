@@ -91,6 +91,10 @@ public:
         // Serial: wait for a reply's first byte, and silence that ends a message.
         int serialReplyTimeoutMs = 1000;
         int serialGapMs = 100;
+        // Serial: after an inquiry has timed out, its camera gets no new
+        // request for this long, and what it sends meanwhile (the late
+        // answer) is only logged.
+        int serialLateReplyMs = 500;
         int offlineAfter = 3;
         int probeIntervalMs = 2000;
         size_t queueLimit = 32;

@@ -598,6 +598,44 @@ TEST_F(Engine, NumberResetsBeforeItWouldWrap)
     }
 }
 
+TEST_F(Engine, ALateReplyIsNeverTakenForTheAnswerToTheNextRequest)
+{
+    // The first and third inquiries are answered after the engine has given
+    // up on them, while the next inquiry is under way.
+    SimProcess sim({"--ip", "127.0.70.61,late-reply=300", "--serial", "1,late-reply=300"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[1]);
+    VISCAEngine::Options o = EngineOptions(kLocal, 200);
+    o.serialReplyTimeoutMs = 200;
+    VISCAEngine engine(o);
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+    struct Case {
+        const char* name;
+        std::string address;
+        bool serial;
+        const char* prefix; // of the line that logs the late reply
+    } cases[] = {{"ip", "127.0.70.61", false, "[2] RX: 01 11 00 07 "}, {"serial", path + ":81", true, "RX: 90 50 "}};
+    for (const Case& c : cases) {
+        // Zoom at 0, red gain 80: their replies differ.
+        ASSERT_TRUE(Exchange(engine, c.address, COM_ZOOM_STOP, {}, c.serial).Succeeded()) << c.name;
+        log_.Take();
+        std::vector<Pending> p;
+        for (VISCA_COMMAND_TYPE t : {INQ_ZOOM_POSITION, INQ_FOCUS_POSITION, INQ_R_GAIN, INQ_ZOOM_POSITION})
+            p.push_back(Submit(engine, c.address, Req(t), c.serial));
+        const VISCAResult zoomLate = p[0].Get(), focus = p[1].Get(), gainLate = p[2].Get(), zoom = p[3].Get();
+        EXPECT_EQ(zoomLate.outcome, VISCAOutcome::Timeout) << c.name;
+        EXPECT_EQ(focus.outcome, VISCAOutcome::Replied) << c.name;
+        EXPECT_NE(HexOf(focus.reply), "90 50 00 00 00 00 ff") << c.name;
+        // The zoom's late reply came while the gain inquiry was under way.
+        EXPECT_EQ(gainLate.outcome, VISCAOutcome::Timeout) << c.name << ": " << HexOf(gainLate.reply);
+        EXPECT_EQ(zoom.outcome, VISCAOutcome::Replied) << c.name;
+        EXPECT_EQ(HexOf(zoom.reply), "90 50 00 00 00 00 ff") << c.name;
+        // Both late replies were logged, and only logged.
+        const auto late = WithPrefix(TakeLogLines(log_, 100, 700), c.prefix);
+        EXPECT_GE(late.size(), 2u) << c.name;
+    }
+}
+
 TEST_F(Engine, HomeAndResetGoOutInTheirVISCAFormAndAreAccepted)
 {
     SimProcess sim({"--ip", kLive, "--serial", "1"}, 2);
