@@ -949,9 +949,15 @@ struct VISCAEngine::Impl {
                     ++it;
                 }
             }
+            // Ahead of other cameras' requests and its own drives and
+            // settings, never ahead of its own camera's stores and recalls.
             auto at = queue->begin();
             while (at != queue->end() && at->urgent)
                 ++at;
+            for (auto it = at; it != queue->end(); ++it) {
+                if (it->link.get() == &link && IsMemoryVISCA(it->req.type))
+                    at = std::next(it);
+            }
             queue->insert(at, std::move(r));
         } else {
             queue->push_back(std::move(r));

@@ -14,7 +14,8 @@
 //   it resets the camera's count with the control command RESET.
 // - A serial line (one per device path) is owned by the engine; the
 //   daisy-chained cameras on it share one exchange in flight, their replies
-//   are routed by address, and stops and recalls go ahead of waiting requests.
+//   are routed by address, and stops and recalls go ahead of waiting requests
+//   (never ahead of a store or recall of their own camera).
 // - While an exchange is in flight a newer value of a continuous control
 //   replaces the one still waiting; stops, recalls and stores are never dropped
 //   or reordered. Queues are bounded.

@@ -80,6 +80,11 @@ bool IsUrgentVISCA(VISCA_COMMAND_TYPE type)
            type == COM_GROUP_RECALL || type == COM_PAN_TILT_DRIVE_STOP;
 }
 
+bool IsMemoryVISCA(VISCA_COMMAND_TYPE type)
+{
+    return type >= COM_MEMORY_RESET && type <= COM_GROUP_RECALL;
+}
+
 bool UrgentSupersedes(VISCA_COMMAND_TYPE urgent, VISCA_COMMAND_TYPE waiting)
 {
     const DriveGroup group = DriveGroupOf(waiting);

@@ -18,6 +18,11 @@ int VISCACoalesceKey(VISCA_COMMAND_TYPE type, const unsigned char args[18]);
 // every waiting request (never ahead of the one being written or answered).
 bool IsUrgentVISCA(VISCA_COMMAND_TYPE type);
 
+// Stores, resets and recalls of memories, swings, patterns and groups: an
+// urgent request never passes one of these of its own camera, or a recall
+// would go ahead of the store the operator made before it.
+bool IsMemoryVISCA(VISCA_COMMAND_TYPE type);
+
 // Drives that an urgent request makes pointless when they still wait for the
 // same camera: a pan/tilt stop supersedes waiting pan/tilt drives, a recall
 // every waiting drive.

@@ -287,6 +287,39 @@ TEST_F(Engine, NewerValuesReplaceWaitingOnesAndStopsAreNeverDropped)
     }
 }
 
+TEST_F(Engine, ARecallOnASerialLineNeverPassesAStoreOfItsCamera)
+{
+    // Replies 150 ms late: while camera 82's inquiry is answered, the
+    // operator recalls memory 0, stores memory 5 and recalls memory 3.
+    SimProcess sim({"--serial", "2,fault=delay,fault-delay=150"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[0]);
+    VISCAEngine engine(SerialOnly());
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+    const std::string a = path + ":81", b = path + ":82";
+    ASSERT_TRUE(Exchange(engine, a, INQ_ZOOM_POSITION, {}, true).Succeeded());
+    log_.Take();
+    struct Step {
+        std::string camera;
+        VISCARequest request;
+    } steps[] = {{b, Req(INQ_ZOOM_POSITION)},
+                 {b, Req(INQ_FOCUS_POSITION)},
+                 {a, Req(COM_MEMORY_RECALL, {0})},
+                 {a, Req(COM_MEMORY_SET, {5})},
+                 {a, Req(COM_MEMORY_RECALL, {3})}};
+    std::vector<Pending> pending;
+    for (const Step& s : steps)
+        pending.push_back(Submit(engine, s.camera, s.request, true));
+    for (const Pending& p : pending)
+        EXPECT_TRUE(p.Get().Succeeded());
+    // The first recall passes camera 82's waiting inquiry; the second stays
+    // behind the store.
+    const std::vector<std::string> expected = {MessageOf(steps[0].request, 0x82), MessageOf(steps[2].request),
+                                               MessageOf(steps[1].request, 0x82), MessageOf(steps[3].request),
+                                               MessageOf(steps[4].request)};
+    EXPECT_EQ(SentMessages(TakeLogLines(log_, 100, 400)), expected);
+}
+
 TEST_F(Engine, CameraGoesOfflineAfterThreeSilentExchangesAndComesBack)
 {
     VISCAEngine::Options o = EngineOptions(kLocal, 200);
