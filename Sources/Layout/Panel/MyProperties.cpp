@@ -237,9 +237,24 @@ bool MyProperties::HasCamera() const
     return m_pCurrentVISCA && !m_strCurrentAddress.empty();
 }
 
-void MyProperties::Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done)
+wxString MyProperties::Camera() const
 {
-    SendVISCACommand(m_pCurrentVISCA, type, m_strCurrentAddress, VISCA_CAMERA_PORT, args, std::move(done));
+    return HasCamera() ? m_strCurrentAddress : wxString();
+}
+
+void MyProperties::Send(const wxString& camera, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+                        Done done)
+{
+    SendToCamera(camera, type, args, std::move(done));
+}
+
+int MyProperties::SendToCamera(const wxString& address, VISCA_COMMAND_TYPE type,
+                               const std::array<unsigned char, 18>& args, std::function<void(const VISCAResult&)> done)
+{
+    MyCameraInfo* info = m_records.Find(address);
+    if (!info || !info->m_pVISCA)
+        return -2;
+    return SendVISCACommand(info->m_pVISCA, type, address, VISCA_CAMERA_PORT, args, std::move(done));
 }
 
 // ---------------------------------------------------------------------------
@@ -392,6 +407,8 @@ void MyProperties::Reset(wxString& address)
         return;
     if (m_pEngine)
         m_pEngine->Forget(address.utf8_string(), IsSerial(info->m_pVISCA));
+    // A menu step's stop still owed to the camera goes before it is let go.
+    m_keypad.CameraUnloaded(address);
     // Nothing of the panel may point to the freed record or its transport.
     if (m_pCurrentInfo == info)
         m_pCurrentInfo = nullptr;
