@@ -933,7 +933,9 @@ struct VISCAEngine::Impl {
                 break; // only the camera's last waiting request may be replaced
             }
         }
-        if (queue->size() >= options.queueLimit) {
+        // Stops and recalls are never refused for a full queue: on a serial
+        // line they replace the waiting drives of their camera (below).
+        if (queue->size() >= options.queueLimit && !r.urgent) {
             Log(wxString::Format("Too many requests wait for %s: %s not sent.",
                                  wxString::FromUTF8(link.address.c_str()), FindVISCACommand(r.req.type)->name));
             return Refuse(r, -1, VISCAOutcome::QueueFull);

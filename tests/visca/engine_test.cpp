@@ -320,6 +320,32 @@ TEST_F(Engine, ARecallOnASerialLineNeverPassesAStoreOfItsCamera)
     EXPECT_EQ(SentMessages(TakeLogLines(log_, 100, 400)), expected);
 }
 
+TEST_F(Engine, StopsAndRecallsAreNeverRefusedForAFullQueue)
+{
+    // Replies 20 ms late: the first inquiry is under way while the others
+    // fill the queue (a page's REVERT alone submits about 30).
+    SimProcess sim({"--ip", "127.0.70.62,fault=delay,fault-delay=20", "--serial", "1,fault=delay,fault-delay=20"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[1]);
+    VISCAEngine engine(EngineOptions(kLocal));
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+    for (bool serial : {false, true}) {
+        const std::string camera = serial ? path + ":81" : "127.0.70.62";
+        std::vector<Pending> filler;
+        for (int i = 0; i < 33; i++)
+            filler.push_back(Submit(engine, camera, Req(INQ_ZOOM_POSITION), serial));
+        Pending refused = Submit(engine, camera, Req(INQ_FOCUS_POSITION), serial);
+        Pending stop = Submit(engine, camera, Req(COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5}), serial);
+        Pending recall = Submit(engine, camera, Req(COM_MEMORY_RECALL, {0}), serial);
+        EXPECT_EQ(refused.Get().outcome, VISCAOutcome::QueueFull) << camera;
+        EXPECT_TRUE(stop.Get().Succeeded()) << camera;
+        EXPECT_TRUE(recall.Get().Succeeded()) << camera;
+        for (const Pending& p : filler)
+            EXPECT_TRUE(p.Get().Succeeded()) << camera;
+        log_.Take();
+    }
+}
+
 TEST_F(Engine, CameraGoesOfflineAfterThreeSilentExchangesAndComesBack)
 {
     VISCAEngine::Options o = EngineOptions(kLocal, 200);

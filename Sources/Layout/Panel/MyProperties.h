@@ -169,6 +169,9 @@ private:
     GuiResults m_results;
     CameraRecords m_records;
     ReadState m_readState[CameraRecords::SLOTS] = {};
+    // Per slot: set when its camera is unloaded, so that the jobs reading it
+    // send nothing more (a new camera in the slot gets a new one).
+    std::shared_ptr<std::atomic<bool>> m_jobStop[CameraRecords::SLOTS];
     KeypadKeys m_keys;
     KeypadLogic m_keypad;
     // A number typed on the keyboard, waiting for Enter.
