@@ -107,8 +107,10 @@ public:
             Report(report);
             return NextStep();
         case Answer::Refused:
-            // The setting stays as it was; the rest of its commands would build on it.
-            outcome.refused.push_back(s.row);
+            // The rest of its commands would build on this one. Refused at
+            // its first command, the setting stays as it was; later, the
+            // camera has taken part of it.
+            (command == 0 ? outcome.refused : outcome.partly).push_back(s.row);
             report.progress = progress[step];
             Report(report);
             return NextStep();
@@ -223,9 +225,12 @@ std::string WriteBackSummary(const WriteBackOutcome& o)
     std::string text;
     switch (o.end) {
     case WriteBackEnd::Completed:
-        if (o.refused.empty())
+        if (o.refused.empty() && o.partly.empty())
             return "";
-        text = "The camera did not accept: " + Names(o.refused) + ".\n";
+        if (!o.refused.empty())
+            text = "The camera did not accept: " + Names(o.refused) + ".\n";
+        if (!o.partly.empty())
+            text += "The camera took only part of: " + Names(o.partly) + ".\n";
         break;
     case WriteBackEnd::Cancelled:
         text = "Cancelled.\n";
@@ -240,6 +245,8 @@ std::string WriteBackSummary(const WriteBackOutcome& o)
         text += "\nNot written: " + Names(o.notSent) + ".";
     if (o.end != WriteBackEnd::Completed && !o.refused.empty())
         text += "\nNot accepted: " + Names(o.refused) + ".";
+    if (o.end != WriteBackEnd::Completed && !o.partly.empty())
+        text += "\nPartly accepted: " + Names(o.partly) + ".";
     return text;
 }
 

@@ -673,6 +673,7 @@ int SettingsPush(const std::vector<std::string>& args)
     std::cout << "end=" << WriteBackEndName(outcome.end) << "\n"
               << "written=" << outcome.written.size() << "\n"
               << "refused=" << outcome.refused.size() << "\n"
+              << "partly=" << outcome.partly.size() << "\n"
               << "not_sent=" << outcome.notSent.size() << "\n";
     const std::string summary = WriteBackSummary(outcome);
     if (!summary.empty())

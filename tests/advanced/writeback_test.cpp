@@ -338,6 +338,32 @@ TEST(WriteBack, ARefusedSettingIsReportedAndTheRestIsWritten)
     EXPECT_EQ(camera.Count(), 10u);
 }
 
+TEST(WriteBack, AStepOfTwoCommandsIsReportedByWhatTheCameraTook)
+{
+    // Exposure compensation goes as ON, then its level: a camera that takes
+    // the first and refuses the second has changed, but not to the value.
+    PlayedCamera camera("127.0.67.25", kStation);
+    ASSERT_TRUE(camera.Bound());
+    camera.Refuse(Hex("81 01 04 4E")); // the level
+    VISCAEngine engine(Options());
+    MyCameraInfo current = Blank();
+    current.m_nExpComp = -1; // off
+    MyCameraInfo target = current;
+    target.m_nExpComp = 9;
+    target.m_nNR = 3;
+
+    const Push push = RunPush(engine, "127.0.67.25", target, current, WriteBackOptions{false, 0, 0});
+    EXPECT_EQ(Names(push.commands)[0], "COM_EXP_COMP_ON");
+    EXPECT_EQ(Names(push.commands)[1], "COM_EXP_COMP_DIRECT");
+    EXPECT_TRUE(push.commands[0].result.Succeeded());
+    EXPECT_TRUE(push.outcome.refused.empty());
+    EXPECT_EQ(Names(push.outcome.partly), (std::vector<std::string>{"EXP. COMP."}));
+    EXPECT_FALSE(push.outcome.AllWritten());
+    const std::string summary = WriteBackSummary(push.outcome);
+    EXPECT_EQ(summary.rfind("The camera took only part of: EXP. COMP..\n", 0), 0u) << summary;
+    EXPECT_EQ(summary.find("did not accept"), std::string::npos) << summary;
+}
+
 TEST(WriteBack, ProgressMarksFollowTheStepsAsTheirRepliesArrive)
 {
     PlayedCamera camera("127.0.67.24", kStation);
@@ -442,7 +468,8 @@ TEST(SettingsPush, WritesAFileBackCommandByCommandAndTheCameraReadsBackEqual)
     EXPECT_NE(steps.back().find("name=COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION"), std::string::npos);
     EXPECT_NE(steps.back().find("class=acknowledge"), std::string::npos) << steps.back();
     EXPECT_NE(steps.back().find("progress=100"), std::string::npos) << steps.back();
-    EXPECT_NE(push.out.find("end=completed\nwritten=29\nrefused=0\nnot_sent=0\n"), std::string::npos) << push.out;
+    EXPECT_NE(push.out.find("end=completed\nwritten=29\nrefused=0\npartly=0\nnot_sent=0\n"), std::string::npos)
+        << push.out;
 
     SleepMs(300); // the moves end
     ASSERT_EQ(Tool("settings-pull " + bind + "127.0.67.32 " + fileB).status, 0);
