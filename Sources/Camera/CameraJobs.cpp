@@ -226,8 +226,11 @@ struct SettingsReadJob : std::enable_shared_from_this<SettingsReadJob> {
         case 1:
         case 2: // zoom and focus
             if (Answered(r)) {
+                // A reply of another length has no position: the record keeps its own.
                 char a, b, c, d;
-                (step == 1 ? info.m_nZoomPos : info.m_nFocusPos) = MyVISCA::GetValue(msg, len, a, b, c, d);
+                const int value = MyVISCA::GetValue(msg, len, a, b, c, d);
+                if (value >= 0)
+                    (step == 1 ? info.m_nZoomPos : info.m_nFocusPos) = value;
             }
             return Next();
         case 3:

@@ -225,7 +225,7 @@ std::string WriteBackSummary(const WriteBackOutcome& o)
     std::string text;
     switch (o.end) {
     case WriteBackEnd::Completed:
-        if (o.refused.empty() && o.partly.empty())
+        if (o.refused.empty() && o.partly.empty() && o.outOfRange.empty())
             return "";
         if (!o.refused.empty())
             text = "The camera did not accept: " + Names(o.refused) + ".\n";
@@ -239,6 +239,12 @@ std::string WriteBackSummary(const WriteBackOutcome& o)
         text = "The camera stopped answering at " + (o.silentAt ? WriteBackRowName(*o.silentAt) : std::string("?")) +
                ".\n";
         break;
+    }
+    if (!o.outOfRange.empty()) {
+        std::string values;
+        for (const std::string& v : o.outOfRange)
+            values += (values.empty() ? "" : ", ") + v;
+        text += "Not sent: " + values + ".\n";
     }
     text += "Written: " + Names(o.written) + ".";
     if (o.end != WriteBackEnd::Completed)
@@ -263,6 +269,9 @@ std::shared_ptr<WriteBackJob> StartWriteBack(VISCAEngine& engine, const std::str
     job->options = options;
     job->target = target;
     job->steps = StepsToApply(ApplyOrder::WriteBack, target, current, options.force);
+    // What is out of range has no step (it is never encoded): it is named.
+    for (const ControlRow* row : ControlRowsOutOfRange(ApplyOrder::WriteBack, target, current, options.force))
+        job->outcome.outOfRange.push_back(ControlRangeError(*row, target));
     job->progress = ProgressOf(job->steps);
     job->onCommand = std::move(onCommand);
     job->done = std::move(done);

@@ -657,6 +657,14 @@ int SettingsPush(const std::vector<std::string>& args)
         SetLogSink(nullptr);
         return Fail("the camera did not send its " + now.failed + "; nothing was sent");
     }
+    // A value outside its setting's range would go out as malformed VISCA.
+    const std::vector<const ControlRow*> bad =
+        ControlRowsOutOfRange(ApplyOrder::WriteBack, values, now.info, push.force);
+    if (!bad.empty()) {
+        engine.reset();
+        SetLogSink(nullptr);
+        return Fail(ControlRangeError(*bad.front(), values) + "; nothing was sent");
+    }
 
     std::promise<WriteBackOutcome> done;
     StartWriteBack(
