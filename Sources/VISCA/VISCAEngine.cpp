@@ -723,11 +723,23 @@ struct VISCAEngine::Impl {
             ex.writing = true;
             ex.txStart = line.txWritten + line.tx.size();
             ex.txEnd = ex.txStart + len;
-            ex.deadline = Clock::now() + std::chrono::milliseconds(options.serialReplyTimeoutMs);
+            ex.deadline = Clock::now() + SerialReplyTimeout(ex.request);
             line.tx.insert(line.tx.end(), msg, msg + len);
             line.exchange = std::move(ex);
             FlushLine(line);
         }
+    }
+
+    std::chrono::milliseconds SerialReplyTimeout(const Request& r) const
+    {
+        return std::chrono::milliseconds(r.probe ? std::min(options.serialProbeTimeoutMs, options.serialReplyTimeoutMs)
+                                                 : options.serialReplyTimeoutMs);
+    }
+
+    // Nothing is being written or answered on LINE and nothing waits.
+    static bool LineIdle(const Line& line)
+    {
+        return !line.closed && !line.exchange && line.queue.empty() && line.tx.empty();
     }
 
     // Writes what the device takes of the line's output.
@@ -757,7 +769,7 @@ struct VISCAEngine::Impl {
         if (line.exchange && line.exchange->writing && line.txWritten >= line.exchange->txEnd) {
             Exchange& ex = *line.exchange;
             ex.writing = false;
-            ex.deadline = Clock::now() + std::chrono::milliseconds(options.serialReplyTimeoutMs);
+            ex.deadline = Clock::now() + SerialReplyTimeout(ex.request);
             unsigned char msg[VISCA_MAX_MESSAGE];
             const int len = BuildVISCAMessage(ex.request.req.type, ex.request.req.args.data(), msg);
             msg[0] = ex.request.link->addressByte;
@@ -1017,7 +1029,10 @@ struct VISCAEngine::Impl {
                     next = std::min(next, link.exchange->deadline);
             }
             if (link.state == VISCALinkState::Offline && !link.forgotten) {
-                if (now >= link.nextProbe && ProbeIdle(link)) {
+                // On a shared line a probe waits until the line is idle: it
+                // never goes ahead of, or stays in the way of, a live camera.
+                const bool mayProbe = link.serial ? link.line && LineIdle(*link.line) : ProbeIdle(link);
+                if (now >= link.nextProbe && mayProbe) {
                     Request probe;
                     probe.id = nextId++;
                     probe.req.type = INQ_CAM_VERSION;
@@ -1025,10 +1040,13 @@ struct VISCAEngine::Impl {
                     probe.submitted = now;
                     probe.link = entry.second;
                     link.nextProbe = now + std::chrono::milliseconds(options.probeIntervalMs);
-                    if (!link.serial || link.line)
-                        Enqueue(std::move(probe));
+                    Enqueue(std::move(probe));
                 }
-                next = std::min(next, link.nextProbe);
+                // A probe that is due but must wait is looked at again when
+                // the loop next runs (its line's traffic wakes it): no wake-up
+                // is ever set in the past.
+                if (link.nextProbe > now)
+                    next = std::min(next, link.nextProbe);
             }
         }
         for (auto& entry : lines) {

@@ -98,6 +98,10 @@ public:
         int serialLateReplyMs = 500;
         int offlineAfter = 3;
         int probeIntervalMs = 2000;
+        // Serial: how long a probe of an offline camera waits for its answer.
+        // Probes go only while the line is idle, so a live camera's request
+        // waits at most this long behind one.
+        int serialProbeTimeoutMs = 250;
         size_t queueLimit = 32;
         // Log lines for the traffic ("[0] TX: " ...); off for benchmarks.
         bool logTraffic = true;

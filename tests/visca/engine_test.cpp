@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -412,6 +415,59 @@ TEST_F(Engine, CameraGoesOfflineAfterThreeSilentExchangesAndComesBack)
     auto answer = line.AnswerNext({Hex("90 50 02 FF")});
     EXPECT_EQ(Exchange(engine, serialCamera, INQ_D_ZOOM_MODE, {}, true).code, 4);
     answer.get();
+}
+
+TEST_F(Engine, OfflineCamerasProbesNeitherStallTheirLineNorSpin)
+{
+    // Cameras 81, 83 and 84 of a line are dead; 82, played by the test, answers.
+    PtyLine line;
+    std::atomic<bool> stop{false};
+    std::thread far([&]() {
+        while (!stop) {
+            const Bytes m = line.ReadMessage(50);
+            if (m.size() >= 3 && m[0] == 0x82)
+                line.Write(m[1] == 0x01 ? Hex("A0 41 FF") : Hex("A0 50 02 FF"));
+        }
+    });
+    VISCAEngine::Options o = SerialOnly(400);
+    o.offlineAfter = 1;
+    o.probeIntervalMs = 200;
+    o.serialProbeTimeoutMs = 100;
+    VISCAEngine engine(o);
+    ASSERT_TRUE(engine.OpenSerialLine(line.Path(), 9600));
+    const std::string live = line.Path() + ":82";
+    for (const char* dead : {":81", ":83", ":84"}) {
+        EXPECT_EQ(Exchange(engine, line.Path() + dead, INQ_D_ZOOM_MODE, {}, true).outcome, VISCAOutcome::Timeout);
+        EXPECT_EQ(engine.State(line.Path() + dead, true), VISCALinkState::Offline);
+    }
+    // While the three are probed, the I/O thread sleeps between its work.
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto start = Clock::now();
+    SleepMs(1000);
+    ::getrusage(RUSAGE_SELF, &after);
+    auto cpu = [](const rusage& r) {
+        return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double share = (cpu(after) - cpu(before)) / wall;
+    std::printf("CPU while three offline cameras are probed: %.1f%% of the time\n", 100 * share);
+    EXPECT_LT(share, 0.25);
+    // The live camera's stops wait at most one probe, never a request's reply time.
+    double worst = 0;
+    for (int i = 0; i < 20; i++) {
+        VISCAResult r = Exchange(engine, live, COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5}, true);
+        EXPECT_TRUE(r.Succeeded());
+        worst = std::max(worst, r.ms);
+        SleepMs(40);
+    }
+    std::printf("live camera's stop beside three probed cameras: worst %.1f ms (probe %d ms, reply time %d ms)\n",
+                worst, o.serialProbeTimeoutMs, o.serialReplyTimeoutMs);
+    // One probe (100 ms) and the stop's own exchange; half a request's reply
+    // time to spare.
+    EXPECT_LT(worst, o.serialProbeTimeoutMs + o.serialReplyTimeoutMs / 2);
+    stop = true;
+    far.join();
 }
 
 TEST_F(Engine, UnloadingACameraCancelsItsRequestsInFlight)
