@@ -109,7 +109,9 @@ VISCATarget ParseVISCATarget(const std::string& address, bool serial)
 {
     VISCATarget t;
     t.serial = serial;
-    const size_t colon = address.find(':');
+    // A device path may hold colons itself (/dev/serial/by-path/...:1.0-port0):
+    // the camera's address follows the last one.
+    const size_t colon = serial ? address.rfind(':') : address.find(':');
     if (!serial) {
         t.host = address.substr(0, colon);
         t.valid = !t.host.empty() && t.host.find_first_of(" \t/") == std::string::npos;

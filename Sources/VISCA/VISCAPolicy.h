@@ -30,7 +30,8 @@ bool UrgentSupersedes(VISCA_COMMAND_TYPE urgent, VISCA_COMMAND_TYPE waiting);
 
 // A camera as the station names it. IP: "HOST" or "HOST:PORT" (the port of the
 // video source; VISCA always goes to port 52381). Serial: "DEVICE:HH", the
-// device path and the camera's address byte in hexadecimal ("/dev/ttyUSB0:81";
+// device path (which may hold colons of its own) and, after the last colon,
+// the camera's address byte in hexadecimal ("/dev/ttyUSB0:81";
 // "DEVICE:" gives 00, text that is not hexadecimal gives 00 too).
 struct VISCATarget {
     bool valid = false;

@@ -397,7 +397,7 @@ std::unique_ptr<VISCAEngine> StartEngine(const LinkOptions& options, const std::
     for (const std::string& t : targets) {
         if (!IsSerialTarget(t))
             continue;
-        const std::string device = t.substr(0, t.find(':'));
+        const std::string device = t.substr(0, t.rfind(':'));
         if (!engine->OpenSerialLine(device, static_cast<int>(options.baud), nullptr)) {
             error = "cannot open the serial device of '" + t + "'";
             return nullptr;

@@ -470,6 +470,26 @@ TEST_F(Engine, OfflineCamerasProbesNeitherStallTheirLineNorSpin)
     far.join();
 }
 
+TEST_F(Engine, ASerialDevicePathWithColonsReachesItsCamera)
+{
+    // A pseudo-terminal under a name like the system's by-path names.
+    PtyLine line;
+    char dir[] = "/tmp/tavlin-by-path-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/pci-0000:00:14.0-usb-0:1:1.0-port0";
+    ASSERT_EQ(::symlink(line.Path().c_str(), path.c_str()), 0);
+    {
+        VISCAEngine engine(SerialOnly());
+        ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+        auto far = line.AnswerNext({Hex("90 41 FF")});
+        VISCAResult r = Exchange(engine, path + ":81", COM_ZOOM_STOP, {}, true);
+        EXPECT_EQ(ToHex(far.get()), "81 01 04 07 00 FF");
+        EXPECT_TRUE(r.Succeeded()) << VISCAOutcomeName(r.outcome);
+    }
+    ::unlink(path.c_str());
+    ::rmdir(dir);
+}
+
 TEST_F(Engine, UnloadingACameraCancelsItsRequestsInFlight)
 {
     SimProcess sim({"--ip", kLive}, 1);
