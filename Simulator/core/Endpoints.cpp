@@ -70,9 +70,24 @@ Bytes Responder::Garbage()
     return b;
 }
 
+void Responder::NoteReplies(const std::vector<Emit>& out, size_t first)
+{
+    for (size_t i = first; i < out.size(); ++i)
+        m_lastReplyAt = std::max(m_lastReplyAt, out[i].at);
+}
+
 void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, double now, std::vector<Emit>& out)
 {
     const size_t first = out.size();
+    // A camera that is still busy with its last reply misses the message.
+    if (m_b.dropWithin > 0 && now - m_lastReplyAt < m_b.dropWithin)
+        return;
+    struct Noted {
+        Responder& r;
+        const std::vector<Emit>& out;
+        size_t first;
+        ~Noted() { r.NoteReplies(out, first); }
+    } noted{*this, out, first};
     const uint8_t ra = m_reply;
     m_haveListener = true;
     m_listener = from;
@@ -212,6 +227,13 @@ void Responder::Finish(std::vector<Emit>& out, size_t first, bool faulty)
 
 void Responder::Tick(double now, std::vector<Emit>& out)
 {
+    const size_t first = out.size();
+    struct Noted {
+        Responder& r;
+        const std::vector<Emit>& out;
+        size_t first;
+        ~Noted() { r.NoteReplies(out, first); }
+    } noted{*this, out, first};
     if (m_b.silentAfter >= 0 && m_count > m_b.silentAfter) {
         Clear();
         return;

@@ -38,6 +38,7 @@ struct Behaviour {
     bool motionCompletion = false; // a motion's completion only when the motion ends
     double inquiryDelay = 0;       // seconds before an inquiry is answered
     double lateReply = 0;          // seconds more for every other inquiry (the first, third ...); 0 off
+    double dropWithin = 0;         // a message this many seconds after the camera's last reply is dropped; 0 off
     double networkChange = 0;      // seconds between unsolicited network-change messages; 0 off
     bool bufferFull = false;       // y0 60 03 FF for a command while two commands run
     bool strictSeq = false;        // IP: a sender's sequence numbers must increase (control reply 0F 01)
@@ -108,6 +109,9 @@ private:
     uint64_t m_random = 0x9E3779B97F4A7C15ull;
     int m_nextSocket = 1;
     long m_inquiries = 0;
+    double m_lastReplyAt = -1e9; // when the camera's latest reply left
+    // Notes when the replies OUT[FIRST...] leave.
+    void NoteReplies(const std::vector<Emit>& out, size_t first);
     Pending m_sockets[3]; // sockets 1 and 2
     bool m_haveListener = false;
     Origin m_listener;

@@ -59,6 +59,7 @@ bool IsCameraSetting(const std::string& key)
                                        "motion-completion",
                                        "inquiry-delay",
                                        "late-reply",
+                                       "drop-within",
                                        "network-change",
                                        "buffer-full",
                                        "realistic",
@@ -139,6 +140,10 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
             b.inquiryDelay = n / 1000.0;
         else
             return bad();
+    } else if (key == "drop-within") {
+        if (!ToLong(value, 1, 60000, n))
+            return bad();
+        b.dropWithin = n / 1000.0;
     } else if (key == "late-reply") {
         if (!ToLong(value, 1, 60000, n))
             return bad();
@@ -329,6 +334,7 @@ const char* UsageText()
            "  motion-completion    a motion's completion when the motion ends\n"
            "  inquiry-delay[=MS]   answer inquiries after MS milliseconds (70)\n"
            "  late-reply=MS        answer every other inquiry (the first, third ...) MS milliseconds late\n"
+           "  drop-within=MS       ignore a message that comes within MS milliseconds of the last reply\n"
            "  network-change[=MS]  send x0 38 FF every MS milliseconds (5000) to the last sender\n"
            "  buffer-full          y0 60 03 FF for a third command while two run\n"
            "  realistic            all of the above except network-change\n"

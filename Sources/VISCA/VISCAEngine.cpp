@@ -163,11 +163,14 @@ struct Request {
     bool probe = false; // the engine's own probe: no log lines, no callback
     // Sent again after RESET, having been refused with a sequence error.
     bool resentAfterReset = false;
+    // Sent again after it timed out.
+    bool resentAfterTimeout = false;
     std::shared_ptr<Link> link;
 };
 
 struct Exchange {
-    enum Phase { Resetting, Waiting, AfterCompletion };
+    // Pacing: RESET was answered, the request waits for the camera's pace.
+    enum Phase { Resetting, Pacing, Waiting, AfterCompletion };
     Request request;
     Phase phase = Waiting;
     Clock::time_point deadline;
@@ -205,6 +208,8 @@ struct Link {
     // The camera echoes the request's number in its replies: a reply with
     // another number answers a request that has ended, and is only logged.
     bool echoesSeq = false;
+    // When the camera last sent anything: its next request waits paceMs.
+    Clock::time_point lastHeard;
     std::deque<Request> queue;
     std::optional<Exchange> exchange;
     // serial
@@ -443,12 +448,38 @@ struct VISCAEngine::Impl {
         return true;
     }
 
+    // The earliest moment a camera last heard at LAST may get a request.
+    Clock::time_point PacedUntil(Clock::time_point last) const
+    {
+        return last + std::chrono::milliseconds(options.paceMs);
+    }
+
+    // The request of the exchange in flight timed out: one that may go
+    // twice goes again, first in its queue, when its camera answered the
+    // exchange before (a camera that has gone silent is not asked twice);
+    // true when it does.
+    bool ResendTimedOut(std::optional<Exchange>& exchange, std::deque<Request>& queue)
+    {
+        Exchange& ex = *exchange;
+        const Link& link = *ex.request.link;
+        if (!options.resendOnTimeout || ex.cancelled || ex.request.probe || ex.request.resentAfterTimeout ||
+            !IsResendableVISCA(ex.request.req.type) || link.silent > 0 || link.lastHeard == Clock::time_point())
+            return false;
+        Request again = std::move(ex.request);
+        again.resentAfterTimeout = true;
+        exchange.reset();
+        queue.push_front(std::move(again));
+        return true;
+    }
+
     // Starts the next exchange of an idle IP link.
     void PumpIP(Link& link)
     {
         while (!link.exchange && !link.queue.empty()) {
             if (link.resolve == Link::Resolving)
                 return;
+            if (Clock::now() < PacedUntil(link.lastHeard))
+                return; // OnTime starts it
             Request r = std::move(link.queue.front());
             link.queue.pop_front();
             if (link.resolve == Link::Invalid) {
@@ -531,6 +562,8 @@ struct VISCAEngine::Impl {
     void OnDatagram(const unsigned char* d, int n, bool truncated, in_addr from)
     {
         Link* link = LinkOfHost(from);
+        if (link)
+            link->lastHeard = Clock::now();
         const int shown = std::min(n, kMaxDatagram);
         // A control error (0F 01 a sequence error, 0F 02 a message error),
         // which cameras send as a control reply (02 01) or, some of them, with
@@ -549,16 +582,16 @@ struct VISCAEngine::Impl {
         Exchange& ex = *link->exchange;
         ex.heard = true;
 
-        if (ex.phase == Exchange::Resetting) {
-            if (n >= VISCA_HEADER_LENGTH && IsType(d, kControlReply)) {
+        if (ex.phase == Exchange::Resetting || ex.phase == Exchange::Pacing) {
+            if (ex.phase == Exchange::Resetting && n >= VISCA_HEADER_LENGTH && IsType(d, kControlReply)) {
                 Traffic(ex.request, "[1] RX: ", d, shown);
                 link->seq = 1;
                 link->needsReset = false;
                 link->ignoresReset = false;
-                if (!SendRequestIP(*link, ex))
-                    EndQuietly(*link);
-                else
-                    ex.heard = false;
+                // The request follows, after the camera's pace.
+                ex.phase = Exchange::Pacing;
+                ex.heard = false;
+                ex.deadline = PacedUntil(link->lastHeard);
             } else if (options.logTraffic) {
                 Log(n > 0 ? Bytes("[2] RX: ", d, shown) : wxString("ERROR: failed to receive data."));
             }
@@ -703,6 +736,8 @@ struct VISCAEngine::Impl {
     void PumpLine(Line& line)
     {
         const Clock::time_point now = Clock::now();
+        if (now < PacedUntil(line.lastByte))
+            return; // OnTime starts it
         while (!line.exchange && !line.queue.empty() && !line.closed) {
             // The first request whose camera is not waiting out a late answer.
             auto next = std::find_if(line.queue.begin(), line.queue.end(),
@@ -802,6 +837,8 @@ struct VISCAEngine::Impl {
 
     void OnSerialBytes(Line& line, const unsigned char* data, int n)
     {
+        // Before the messages are handled: the next request's pace counts from here.
+        line.lastByte = Clock::now();
         for (int i = 0; i < n; i++) {
             line.rx.push_back(data[i]);
             if (data[i] == 0xFF) {
@@ -813,7 +850,6 @@ struct VISCAEngine::Impl {
                 line.rx.clear();
             }
         }
-        line.lastByte = Clock::now();
     }
 
     // A message read from LINE; CUT: it ended in silence, not with FF.
@@ -831,6 +867,7 @@ struct VISCAEngine::Impl {
         }
         Traffic(ex->request, "RX: ", msg.data(), len, suffix);
         ex->heard = true;
+        ex->request.link->lastHeard = Clock::now();
         VISCAResult result;
         result.reply = msg;
         result.datagram = msg;
@@ -1018,15 +1055,25 @@ struct VISCAEngine::Impl {
                 if (now >= link.exchange->deadline) {
                     if (link.exchange->phase == Exchange::Resetting) {
                         ResetUnanswered(link);
+                    } else if (link.exchange->phase == Exchange::Pacing) {
+                        if (!SendRequestIP(link, *link.exchange))
+                            EndQuietly(link);
                     } else if (link.exchange->phase == Exchange::AfterCompletion) {
                         Traffic(link.exchange->request, "ERROR: failed to receive data.");
                         EndIP(link, Failure(-1, VISCAOutcome::Failed));
+                    } else if (ResendTimedOut(link.exchange, link.queue)) {
+                        PumpIP(link);
                     } else {
                         EndIP(link, Failure(-1, VISCAOutcome::Timeout));
                     }
                 }
                 if (link.exchange)
                     next = std::min(next, link.exchange->deadline);
+            }
+            if (!link.serial && !link.exchange && !link.queue.empty() && link.resolve == Link::Resolved) {
+                PumpIP(link); // its pace has passed, or it is looked at again then
+                if (!link.exchange && !link.queue.empty())
+                    next = std::min(next, std::max(PacedUntil(link.lastHeard), now));
             }
             if (link.state == VISCALinkState::Offline && !link.forgotten) {
                 // On a shared line a probe waits until the line is idle: it
@@ -1070,15 +1117,19 @@ struct VISCAEngine::Impl {
                     const Request& timedOut = line.exchange->request;
                     if (IsVISCAInquiry(timedOut.req.type) && !timedOut.probe)
                         timedOut.link->lateUntil = now + std::chrono::milliseconds(options.serialLateReplyMs);
-                    VISCAResult r = Failure(0, VISCAOutcome::Timeout);
-                    EndSerial(line, std::move(r));
+                    if (!ResendTimedOut(line.exchange, line.queue)) {
+                        VISCAResult r = Failure(0, VISCAOutcome::Timeout);
+                        EndSerial(line, std::move(r));
+                    }
                 }
             }
             if (!line.exchange && !line.queue.empty()) {
                 PumpLine(line);
-                if (!line.exchange)
+                if (!line.exchange) {
+                    next = std::min(next, std::max(PacedUntil(line.lastByte), now));
                     for (const Request& q : line.queue)
                         next = std::min(next, std::max(q.link->lateUntil, now));
+                }
             }
             if (line.exchange)
                 next = std::min(next, line.exchange->deadline);

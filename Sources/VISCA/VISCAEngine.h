@@ -103,6 +103,15 @@ public:
         // waits at most this long behind one.
         int serialProbeTimeoutMs = 250;
         size_t queueLimit = 32;
+        // Some cameras drop a request that comes within a few milliseconds of
+        // their last reply: a camera's next request waits this long after
+        // anything it sent (on a serial line: after the line's last byte).
+        // 0 for cameras without the habit.
+        int paceMs = 5;
+        // A request that timed out and may safely go twice (an inquiry, an
+        // absolute value, a stop, a recall, a store) goes once more, with a
+        // new number.
+        bool resendOnTimeout = true;
         // Log lines for the traffic ("[0] TX: " ...); off for benchmarks.
         bool logTraffic = true;
     };

@@ -80,6 +80,22 @@ bool IsUrgentVISCA(VISCA_COMMAND_TYPE type)
            type == COM_GROUP_RECALL || type == COM_PAN_TILT_DRIVE_STOP;
 }
 
+bool IsResendableVISCA(VISCA_COMMAND_TYPE type)
+{
+    if (IsVISCAInquiry(type) || IsUrgentVISCA(type) || IsDirectValue(type))
+        return true;
+    switch (type) {
+    case COM_MEMORY_SET:
+    case COM_MEMORY_RESET:
+    case COM_ZOOM_STOP:
+    case COM_FOCUS_STOP:
+    case COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsMemoryVISCA(VISCA_COMMAND_TYPE type)
 {
     return type >= COM_MEMORY_RESET && type <= COM_GROUP_RECALL;

@@ -23,6 +23,12 @@ bool IsUrgentVISCA(VISCA_COMMAND_TYPE type);
 // would go ahead of the store the operator made before it.
 bool IsMemoryVISCA(VISCA_COMMAND_TYPE type);
 
+// Requests that may go again when they timed out (the camera may have
+// dropped them): inquiries, absolute values, stops, recalls and stores.
+// Relative steps (drives, up and down steps, relative moves) never do: sent
+// twice they would move twice.
+bool IsResendableVISCA(VISCA_COMMAND_TYPE type);
+
 // Drives that an urgent request makes pointless when they still wait for the
 // same camera: a pan/tilt stop supersedes waiting pan/tilt drives, a recall
 // every waiting drive.

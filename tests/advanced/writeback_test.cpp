@@ -283,11 +283,12 @@ TEST(WriteBack, ACameraThatFallsSilentEndsTheJobAndGetsNothingMore)
     EXPECT_EQ(push.outcome.info.m_nRedGain, target.m_nRedGain);
     EXPECT_EQ(push.outcome.info.m_nShutter, current.m_nShutter);
 
-    // Four commands reached the camera, and nothing more comes, not even after
-    // the engine's probe interval.
-    EXPECT_EQ(camera.Count(), 4u);
+    // Five messages reached the camera: three commands, the shutter and the
+    // shutter once more (a value may go twice); nothing more comes, not even
+    // after the engine's probe interval.
+    EXPECT_EQ(camera.Count(), 5u);
     SleepMs(1500);
-    EXPECT_EQ(camera.Count(), 4u);
+    EXPECT_EQ(camera.Count(), 5u);
 }
 
 TEST(WriteBack, CancelStopsAfterTheCommandInFlight)

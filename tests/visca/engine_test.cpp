@@ -16,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -311,8 +312,12 @@ TEST_F(Engine, ARecallOnASerialLineNeverPassesAStoreOfItsCamera)
                  {a, Req(COM_MEMORY_SET, {5})},
                  {a, Req(COM_MEMORY_RECALL, {3})}};
     std::vector<Pending> pending;
-    for (const Step& s : steps)
-        pending.push_back(Submit(engine, s.camera, s.request, true));
+    // The first inquiry is on its way before the others are submitted.
+    pending.push_back(Submit(engine, steps[0].camera, steps[0].request, true));
+    std::vector<std::string> lines =
+        TakeLogUntil(log_, [](const std::vector<std::string>& l) { return !WithPrefix(l, "TX: 82 09 04 47").empty(); });
+    for (size_t i = 1; i < std::size(steps); i++)
+        pending.push_back(Submit(engine, steps[i].camera, steps[i].request, true));
     for (const Pending& p : pending)
         EXPECT_TRUE(p.Get().Succeeded());
     // The first recall passes camera 82's waiting inquiry; the second stays
@@ -320,7 +325,9 @@ TEST_F(Engine, ARecallOnASerialLineNeverPassesAStoreOfItsCamera)
     const std::vector<std::string> expected = {MessageOf(steps[0].request, 0x82), MessageOf(steps[2].request),
                                                MessageOf(steps[1].request, 0x82), MessageOf(steps[3].request),
                                                MessageOf(steps[4].request)};
-    EXPECT_EQ(SentMessages(TakeLogLines(log_, 100, 400)), expected);
+    for (const std::string& l : TakeLogLines(log_, 100, 400))
+        lines.push_back(l);
+    EXPECT_EQ(SentMessages(lines), expected);
 }
 
 TEST_F(Engine, StopsAndRecallsAreNeverRefusedForAFullQueue)
@@ -576,7 +583,9 @@ TEST_F(Engine, EveryDatagramTakesANewNumberWhateverBecameOfTheOneBefore)
                     "127.0.70.54,strict-reset,fault=no-reply,fault-every=3"},
                    4);
     ASSERT_TRUE(sim.Ready());
-    VISCAEngine engine(EngineOptions(kLocal, 300));
+    VISCAEngine::Options o = EngineOptions(kLocal, 300);
+    o.resendOnTimeout = false; // the request that timed out stays unanswered
+    VISCAEngine engine(o);
     struct Case {
         const char* camera;
         VISCAOutcome second;
@@ -742,6 +751,7 @@ TEST_F(Engine, ALateReplyIsNeverTakenForTheAnswerToTheNextRequest)
     const std::string path = SerialPathOf(sim.Lines()[1]);
     VISCAEngine::Options o = EngineOptions(kLocal, 200);
     o.serialReplyTimeoutMs = 200;
+    o.resendOnTimeout = false; // a timed-out inquiry stays unanswered
     VISCAEngine engine(o);
     ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
     struct Case {
@@ -768,6 +778,75 @@ TEST_F(Engine, ALateReplyIsNeverTakenForTheAnswerToTheNextRequest)
         // Both late replies were logged, and only logged.
         const auto late = WithPrefix(TakeLogLines(log_, 100, 700), c.prefix);
         EXPECT_GE(late.size(), 2u) << c.name;
+    }
+}
+
+TEST_F(Engine, CamerasThatDropHastyRequestsArePacedAndIdempotentRequestsGoAgain)
+{
+    // The cameras miss a message that comes within 40 ms of their last reply.
+    SimProcess sim({"--ip", "127.0.70.63,drop-within=40", "--serial", "1,drop-within=40"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[1]);
+    struct Case {
+        const char* name;
+        std::string address;
+        bool serial;
+        const char* tx; // the start of a request's log line, before its message
+    } cases[] = {{"ip", "127.0.70.63", false, "[0] TX: 01 "}, {"serial", path + ":81", true, "TX: "}};
+    // How often the log shows MESSAGE (as built for camera 81) going out.
+    auto sent = [](const std::vector<std::string>& lines, const Case& c, const VISCARequest& r) {
+        const std::string message = MessageOf(r);
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.compare(0, std::strlen(c.tx), c.tx) == 0 && l.size() >= message.size() &&
+                   l.compare(l.size() - message.size(), message.size(), message) == 0;
+        });
+    };
+    const VISCARequest zoom = Req(INQ_ZOOM_POSITION), focus = Req(INQ_FOCUS_POSITION);
+    const VISCARequest drive = Req(COM_PAN_TILT_DRIVE_UP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5});
+    const VISCARequest stop = Req(COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5});
+
+    // Paced: every request waits 60 ms after the camera's last reply, and
+    // none is missed.
+    {
+        VISCAEngine::Options o = EngineOptions(kLocal, 300);
+        o.serialReplyTimeoutMs = 300;
+        o.paceMs = 60;
+        VISCAEngine engine(o);
+        ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+        for (const Case& c : cases) {
+            std::vector<Pending> pending;
+            for (int i = 0; i < 10; i++)
+                pending.push_back(Submit(engine, c.address, zoom, c.serial));
+            for (const Pending& p : pending)
+                EXPECT_EQ(p.Get().outcome, VISCAOutcome::Replied) << c.name;
+            EXPECT_EQ(sent(TakeLogLines(log_, 100, 300), c, zoom), 10) << c.name;
+        }
+    }
+    // Unpaced: a missed inquiry or stop goes once more, a missed drive never.
+    {
+        VISCAEngine::Options o = EngineOptions(kLocal, 300);
+        o.serialReplyTimeoutMs = 300;
+        o.paceMs = 0;
+        VISCAEngine engine(o);
+        ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+        for (const Case& c : cases) {
+            SleepMs(100); // the first inquiry is not missed
+            std::vector<Pending> pending;
+            for (const VISCARequest& r : {zoom, focus, drive})
+                pending.push_back(Submit(engine, c.address, r, c.serial));
+            EXPECT_EQ(pending[0].Get().outcome, VISCAOutcome::Replied) << c.name;
+            EXPECT_EQ(pending[1].Get().outcome, VISCAOutcome::Replied) << c.name;
+            EXPECT_EQ(pending[2].Get().outcome, VISCAOutcome::Timeout) << c.name;
+            // Right after a reply again: the stop is missed once, then taken.
+            Pending p = Submit(engine, c.address, focus, c.serial);
+            Pending s = Submit(engine, c.address, stop, c.serial);
+            EXPECT_EQ(p.Get().outcome, VISCAOutcome::Replied) << c.name;
+            EXPECT_EQ(s.Get().outcome, VISCAOutcome::Replied) << c.name;
+            const std::vector<std::string> lines = TakeLogLines(log_, 100, 300);
+            EXPECT_EQ(sent(lines, c, focus), 3) << c.name;
+            EXPECT_EQ(sent(lines, c, drive), 1) << c.name;
+            EXPECT_EQ(sent(lines, c, stop), 2) << c.name;
+        }
     }
 }
 

@@ -137,11 +137,13 @@ TEST_F(IpExchange, SilentCameraTimesOutWithoutARxLine)
     VISCAResult r = Send("127.0.70.14", INQ_ZOOM_POSITION);
     EXPECT_EQ(r.code, -1);
     EXPECT_EQ(r.outcome, VISCAOutcome::Timeout);
-    EXPECT_GE(r.ms, 1450);
-    EXPECT_LT(r.ms, 5000);
-    // The camera answers RESET, then nothing: no line after the request's.
+    EXPECT_GE(r.ms, 2 * 1450);
+    EXPECT_LT(r.ms, 8000);
+    // The camera answers RESET, then nothing: the inquiry goes once more, with
+    // a new number, and no line follows.
     EXPECT_EQ(Log(), (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram), Logged("[1] RX: ", kResetReply),
-                                               "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff "}));
+                                               "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                               "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff "}));
 }
 
 TEST_F(IpExchange, CompletionBeforeAcknowledgeReadsBoth)
