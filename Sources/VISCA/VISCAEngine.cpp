@@ -692,7 +692,7 @@ struct VISCAEngine::Impl {
         link.needsReset = false;
         link.ignoresReset = true;
         ex.heard = false;
-        if (!SendRequestIP(link, ex))
+        if (ex.cancelled || !SendRequestIP(link, ex))
             EndQuietly(link);
     }
 
@@ -1056,7 +1056,8 @@ struct VISCAEngine::Impl {
                     if (link.exchange->phase == Exchange::Resetting) {
                         ResetUnanswered(link);
                     } else if (link.exchange->phase == Exchange::Pacing) {
-                        if (!SendRequestIP(link, *link.exchange))
+                        // A request cancelled meanwhile is not sent at all.
+                        if (link.exchange->cancelled || !SendRequestIP(link, *link.exchange))
                             EndQuietly(link);
                     } else if (link.exchange->phase == Exchange::AfterCompletion) {
                         Traffic(link.exchange->request, "ERROR: failed to receive data.");
