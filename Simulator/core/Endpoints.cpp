@@ -70,9 +70,24 @@ Bytes Responder::Garbage()
     return b;
 }
 
+void Responder::NoteReplies(const std::vector<Emit>& out, size_t first)
+{
+    for (size_t i = first; i < out.size(); ++i)
+        m_lastReplyAt = std::max(m_lastReplyAt, out[i].at);
+}
+
 void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, double now, std::vector<Emit>& out)
 {
     const size_t first = out.size();
+    // A camera that is still busy with its last reply misses the message.
+    if (m_b.dropWithin > 0 && now - m_lastReplyAt < m_b.dropWithin)
+        return;
+    struct Noted {
+        Responder& r;
+        const std::vector<Emit>& out;
+        size_t first;
+        ~Noted() { r.NoteReplies(out, first); }
+    } noted{*this, out, first};
     const uint8_t ra = m_reply;
     m_haveListener = true;
     m_listener = from;
@@ -129,9 +144,11 @@ void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, do
 
     Result r = m_camera.Execute(msg, len, now, ra);
     switch (r.outcome) {
-    case Outcome::kInquiry:
-        emit(std::move(r.reply), now + m_b.inquiryDelay);
+    case Outcome::kInquiry: {
+        const bool late = m_b.lateReply > 0 && m_inquiries++ % 2 == 0;
+        emit(std::move(r.reply), now + m_b.inquiryDelay + (late ? m_b.lateReply : 0));
         break;
+    }
     case Outcome::kMessage:
         emit(std::move(r.reply), now);
         break;
@@ -210,6 +227,13 @@ void Responder::Finish(std::vector<Emit>& out, size_t first, bool faulty)
 
 void Responder::Tick(double now, std::vector<Emit>& out)
 {
+    const size_t first = out.size();
+    struct Noted {
+        Responder& r;
+        const std::vector<Emit>& out;
+        size_t first;
+        ~Noted() { r.NoteReplies(out, first); }
+    } noted{*this, out, first};
     if (m_b.silentAfter >= 0 && m_count > m_b.silentAfter) {
         Clear();
         return;
@@ -268,10 +292,14 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
     if (!m_responder.Admit())
         return;
 
+    const Behaviour& b = m_responder.GetBehaviour();
+    // Control errors go as control replies, or with the habit as control commands.
+    const uint16_t errorType = b.controlError0200 ? kTypeControl : kTypeControlReply;
     if (type == kTypeCommand || type == kTypeInquiry || type == kTypeSetting) {
-        if (m_responder.GetBehaviour().strictSeq && !AcceptSequence(o)) {
-            // A reused or older number: refused with the control reply 0F 01, not executed.
-            out.push_back(Datagram{now, o, MakeDatagram(kTypeControlReply, o.seq, Bytes{0x0F, 0x01})});
+        const bool refused = b.fault == Fault::kSeqError && m_responder.FaultHits();
+        if (refused || (b.strictSeq && !AcceptSequence(o))) {
+            // A reused or older number: refused with the control error 0F 01, not executed.
+            out.push_back(Datagram{now, o, MakeDatagram(errorType, o.seq, Bytes{0x0F, 0x01})});
             return;
         }
         m_emits.clear();
@@ -285,14 +313,21 @@ void IpEndpoint::OnDatagram(const uint8_t* data, size_t len, const Origin& from,
     // Control command RESET (01) sets the sequence number back; anything
     // else is a message the camera does not know (0F 02).
     Bytes reply;
+    uint16_t replyType = kTypeControlReply;
     if (type == kTypeControl && plen == len - 8 && plen == 1 && data[8] == 0x01) {
+        if (m_responder.GetBehaviour().ignoreReset)
+            return; // a camera without the control command
         reply = Bytes{0x01};
         m_responder.Clear();
-        m_lastSeq.erase({o.addr, o.port}); // the sender may number from 0 again
+        if (m_responder.GetBehaviour().strictAfterReset)
+            m_lastSeq[{o.addr, o.port}] = o.seq; // the next number must be above the RESET's
+        else
+            m_lastSeq.erase({o.addr, o.port}); // the sender may number from 0 again
     } else {
         reply = Bytes{0x0F, 0x02};
+        replyType = errorType;
     }
-    out.push_back(Datagram{now, o, MakeDatagram(kTypeControlReply, o.seq, reply)});
+    out.push_back(Datagram{now, o, MakeDatagram(replyType, o.seq, reply)});
 }
 
 bool IpEndpoint::AcceptSequence(const Origin& from)

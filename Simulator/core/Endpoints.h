@@ -28,6 +28,7 @@ enum class Fault {
     kCompletionFirst, // a command's completion is sent before its acknowledge
     kTruncate,        // replies are cut short
     kGarbage,         // replies are replaced by random bytes
+    kSeqError,        // IP: the message is refused with the control error 0F 01 and not executed
 };
 
 // A camera's answering habits and faults. Everything is off by default.
@@ -36,9 +37,14 @@ struct Behaviour {
     bool alternateSockets = false; // acknowledges alternate between sockets 1 and 2
     bool motionCompletion = false; // a motion's completion only when the motion ends
     double inquiryDelay = 0;       // seconds before an inquiry is answered
+    double lateReply = 0;          // seconds more for every other inquiry (the first, third ...); 0 off
+    double dropWithin = 0;         // a message this many seconds after the camera's last reply is dropped; 0 off
     double networkChange = 0;      // seconds between unsolicited network-change messages; 0 off
     bool bufferFull = false;       // y0 60 03 FF for a command while two commands run
     bool strictSeq = false;        // IP: a sender's sequence numbers must increase (control reply 0F 01)
+    bool strictAfterReset = false; // IP, with strictSeq: after RESET numbers must rise above the RESET's own
+    bool ignoreReset = false;      // IP: the control command RESET is neither answered nor carried out
+    bool controlError0200 = false; // IP: control errors (0F 0x) carry payload type 02 00 instead of 02 01
     Fault fault = Fault::kNone;
     int faultEvery = 1;      // the fault hits every Nth message
     double faultDelay = 0.5; // seconds, for Fault::kDelay
@@ -70,6 +76,8 @@ public:
 
     // Counts a received message; false when the camera has fallen silent.
     bool Admit();
+    // Whether the fault hits the message counted last.
+    bool FaultHits() const { return m_b.fault != Fault::kNone && m_count % m_b.faultEvery == 0; }
     // Executes one VISCA message and appends its replies.
     void OnMessage(const uint8_t* msg, size_t len, const Origin& from, double now, std::vector<Emit>& out);
     // Completions of motions that have ended, unsolicited messages.
@@ -100,6 +108,10 @@ private:
     long m_count = 0;
     uint64_t m_random = 0x9E3779B97F4A7C15ull;
     int m_nextSocket = 1;
+    long m_inquiries = 0;
+    double m_lastReplyAt = -1e9; // when the camera's latest reply left
+    // Notes when the replies OUT[FIRST...] leave.
+    void NoteReplies(const std::vector<Emit>& out, size_t first);
     Pending m_sockets[3]; // sockets 1 and 2
     bool m_haveListener = false;
     Origin m_listener;

@@ -45,7 +45,8 @@ bool ToHex16(const std::string& s, uint16_t& out)
 }
 
 // Settings of a camera that are flags without a value.
-const char* const kFlags[] = {"coalesce", "sockets", "motion-completion", "buffer-full", "realistic", "strict-seq"};
+const char* const kFlags[] = {"coalesce",   "sockets",      "motion-completion", "buffer-full",       "realistic",
+                              "strict-seq", "strict-reset", "ignore-reset",      "control-error-0200"};
 
 bool IsCameraSetting(const std::string& key)
 {
@@ -57,10 +58,15 @@ bool IsCameraSetting(const std::string& key)
                                        "sockets",
                                        "motion-completion",
                                        "inquiry-delay",
+                                       "late-reply",
+                                       "drop-within",
                                        "network-change",
                                        "buffer-full",
                                        "realistic",
                                        "strict-seq",
+                                       "strict-reset",
+                                       "ignore-reset",
+                                       "control-error-0200",
                                        "fault",
                                        "fault-every",
                                        "fault-delay",
@@ -121,6 +127,12 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
         b.bufferFull = true;
     } else if (key == "strict-seq") {
         b.strictSeq = true;
+    } else if (key == "strict-reset") {
+        b.strictSeq = b.strictAfterReset = true;
+    } else if (key == "ignore-reset") {
+        b.ignoreReset = true;
+    } else if (key == "control-error-0200") {
+        b.controlError0200 = true;
     } else if (key == "inquiry-delay") {
         if (!hasValue)
             b.inquiryDelay = 0.070;
@@ -128,6 +140,14 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
             b.inquiryDelay = n / 1000.0;
         else
             return bad();
+    } else if (key == "drop-within") {
+        if (!ToLong(value, 1, 60000, n))
+            return bad();
+        b.dropWithin = n / 1000.0;
+    } else if (key == "late-reply") {
+        if (!ToLong(value, 1, 60000, n))
+            return bad();
+        b.lateReply = n / 1000.0;
     } else if (key == "network-change") {
         if (!hasValue)
             b.networkChange = 5.0;
@@ -143,7 +163,8 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
             {"none", Fault::kNone},          {"no-reply", Fault::kNoReply},
             {"delay", Fault::kDelay},        {"error", Fault::kError},
             {"wrong-seq", Fault::kWrongSeq}, {"completion-first", Fault::kCompletionFirst},
-            {"truncate", Fault::kTruncate},  {"garbage", Fault::kGarbage}};
+            {"truncate", Fault::kTruncate},  {"garbage", Fault::kGarbage},
+            {"seq-error", Fault::kSeqError}};
         for (const auto& k : kinds) {
             if (value == k.first) {
                 b.fault = k.second;
@@ -321,12 +342,18 @@ const char* UsageText()
            "  sockets              acknowledges alternate between sockets 1 and 2\n"
            "  motion-completion    a motion's completion when the motion ends\n"
            "  inquiry-delay[=MS]   answer inquiries after MS milliseconds (70)\n"
+           "  late-reply=MS        answer every other inquiry (the first, third ...) MS milliseconds late\n"
+           "  drop-within=MS       ignore a message that comes within MS milliseconds of the last reply\n"
            "  network-change[=MS]  send x0 38 FF every MS milliseconds (5000) to the last sender\n"
            "  buffer-full          y0 60 03 FF for a third command while two run\n"
            "  realistic            all of the above except network-change\n"
            "  strict-seq           IP: refuse a sender's reused or older sequence number (0F 01)\n"
+           "  strict-reset         strict-seq, and after RESET a number above the RESET's\n"
+           "  ignore-reset         IP: neither answer nor carry out the control command RESET\n"
+           "  control-error-0200   IP: control errors with payload type 02 00 (not 02 01)\n"
            "Faults:\n"
-           "  fault=KIND           no-reply, delay, error, wrong-seq, completion-first, truncate, garbage\n"
+           "  fault=KIND           no-reply, delay, error, wrong-seq, completion-first, truncate, garbage,\n"
+           "                       seq-error\n"
            "  fault-every=N        the fault hits every Nth message (1)\n"
            "  fault-delay=MS       delay of fault=delay (500)\n"
            "  silent-after=N       answer nothing after N messages\n";

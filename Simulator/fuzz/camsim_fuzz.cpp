@@ -25,7 +25,14 @@ Behaviour BehaviourFrom(uint8_t flags, uint8_t more)
     b.inquiryDelay = (flags & 0x10) ? 0.07 : 0;
     b.networkChange = (flags & 0x20) ? 0.5 : 0;
     b.strictSeq = flags & 0x40;
-    b.fault = static_cast<Fault>(more % 8);
+    if (flags & 0x80) { // the habits of cameras that are hard on a station
+        b.strictAfterReset = b.strictSeq;
+        b.ignoreReset = more & 0x20;
+        b.controlError0200 = more & 0x40;
+        b.lateReply = 0.3;
+        b.dropWithin = 0.005;
+    }
+    b.fault = static_cast<Fault>(more % 9);
     b.faultEvery = 1 + (more >> 3) % 4;
     b.silentAfter = (more & 0x80) ? (more & 0x1F) : -1;
     return b;

@@ -19,11 +19,14 @@ struct IdentifyJob : std::enable_shared_from_this<IdentifyJob> {
     std::string address;
     bool serial;
     uintptr_t owner;
+    JobStop stop;
     IdentifyOutcome outcome;
     std::function<void(const IdentifyOutcome&)> done;
 
     void Attempt()
     {
+        if (stop && stop->load())
+            return done(outcome); // unloaded during the pause: nothing more is sent
         outcome.attempts++;
         auto self = shared_from_this();
         engine->Submit(
@@ -86,13 +89,14 @@ VISCA_COMMAND_TYPE InquiryOf(CameraBlock block, bool hue)
 } // namespace
 
 void StartIdentify(VISCAEngine& engine, const std::string& address, bool serial, const MyCameraInfo& info,
-                   std::function<void(const IdentifyOutcome&)> done, uintptr_t owner)
+                   std::function<void(const IdentifyOutcome&)> done, uintptr_t owner, JobStop stop)
 {
     auto job = std::make_shared<IdentifyJob>();
     job->engine = &engine;
     job->address = address;
     job->serial = serial;
     job->owner = owner;
+    job->stop = std::move(stop);
     job->outcome.info = info;
     job->done = std::move(done);
     job->Attempt();
@@ -200,6 +204,13 @@ struct SettingsReadJob : std::enable_shared_from_this<SettingsReadJob> {
     void OnResult(const VISCAResult& r)
     {
         MyCameraInfo& info = outcome.info;
+        // The camera was forgotten (unloaded): ask it nothing more.
+        if (r.outcome == VISCAOutcome::Cancelled) {
+            static const char* const kWhat[] = {"pan and tilt position", "zoom position",     "focus position",
+                                                "preset block",          "colour gain block", "colour hue block",
+                                                "preset speed"};
+            return Finish(false, step >= 0 && step < 7 ? kWhat[step] : "");
+        }
         const char* msg = reinterpret_cast<const char*>(r.reply.data());
         const int len = static_cast<int>(r.reply.size());
         switch (step) {
@@ -215,8 +226,11 @@ struct SettingsReadJob : std::enable_shared_from_this<SettingsReadJob> {
         case 1:
         case 2: // zoom and focus
             if (Answered(r)) {
+                // A reply of another length has no position: the record keeps its own.
                 char a, b, c, d;
-                (step == 1 ? info.m_nZoomPos : info.m_nFocusPos) = MyVISCA::GetValue(msg, len, a, b, c, d);
+                const int value = MyVISCA::GetValue(msg, len, a, b, c, d);
+                if (value >= 0)
+                    (step == 1 ? info.m_nZoomPos : info.m_nFocusPos) = value;
             }
             return Next();
         case 3:

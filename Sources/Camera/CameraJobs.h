@@ -9,8 +9,15 @@
 #include "MyCameraInfo.h"
 #include "VISCAEngine.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
+
+// Set by a job's owner when the camera is unloaded: the job sends nothing
+// more and ends with what it has (a request under way is the engine's to
+// cancel, with Forget).
+using JobStop = std::shared_ptr<const std::atomic<bool>>;
 
 // How often and how far apart the version inquiry is tried.
 constexpr int IDENTIFY_ATTEMPTS = 11;
@@ -30,7 +37,7 @@ struct IdentifyOutcome {
 // address, or when the engine has found the camera silent (offline). INFO is the record to fill (model, lens, ROM
 // version, capabilities).
 void StartIdentify(VISCAEngine& engine, const std::string& address, bool serial, const MyCameraInfo& info,
-                   std::function<void(const IdentifyOutcome&)> done, uintptr_t owner = 0);
+                   std::function<void(const IdentifyOutcome&)> done, uintptr_t owner = 0, JobStop stop = nullptr);
 
 // The blocks a control page reads.
 enum class CameraBlock { Basic, Preset, Advanced, Color };

@@ -7,7 +7,8 @@
 
 std::string SerialLineUsers::DeviceOf(const std::string& address)
 {
-    return address.substr(0, address.find(':'));
+    // The device path may hold colons itself: the camera's address follows the last.
+    return address.substr(0, address.rfind(':'));
 }
 
 std::string SerialLineUsers::OpenFailureText(const std::string& device, int error, const std::string& reason)

@@ -860,11 +860,101 @@ int ControlChoiceByText(const ControlRow& row, const wxString& text)
     return -1;
 }
 
+namespace {
+
+// Four nibbles, one a byte (0p 0q 0r 0s), as positions are kept.
+bool IsPosition(int value)
+{
+    return (static_cast<unsigned>(value) & 0xF0F0F0F0u) == 0;
+}
+
+} // namespace
+
+bool ControlValueInRange(const ControlRow& row, const MyCameraSettings& settings, const ControlContext& context)
+{
+    const int v = ControlGet(row, settings);
+    int position = 0;
+    switch (row.kind) {
+    case K::Local:
+    case K::Jog:
+    case K::JogSteps:
+        return true; // nothing of the record is sent
+    case K::Position:
+        if (row.command == COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION)
+            return IsPosition(settings.m_nPanPos) && IsPosition(settings.m_nTiltPos);
+        return IsPosition(v);
+    case K::Toggle:
+    case K::Choice:
+        return ControlChoiceOf(row, v) >= 0;
+    case K::Slider:
+    case K::SliderSteps:
+        switch (row.mapping) {
+        case M::ExpComp:
+            if (v == -1)
+                return true; // off
+            break;
+        case M::ColorGain:
+        case M::ColorHue:
+            return v >= 0 && v <= 255; // two nibbles, whatever the camera's own steps
+        case M::GammaOffset:
+            return v >= -255 && v <= 255; // a sign and two nibbles
+        default:
+            break;
+        }
+        return ControlPositionOfValue(row, v, context, position);
+    }
+    return false;
+}
+
+std::string ControlRangeError(const ControlRow& row, const MyCameraSettings& settings)
+{
+    std::string value = std::to_string(ControlGet(row, settings));
+    if (row.kind == K::Position && row.command == COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION)
+        value = std::to_string(settings.m_nPanPos) + "/" + std::to_string(settings.m_nTiltPos);
+    return std::string(row.member ? row.member : row.label) + " " + value + " is out of range";
+}
+
+namespace {
+
+// Whether ORDER sets ROW when the camera holding CURRENT is brought to TARGET.
+bool Applies(ApplyOrder order, const ControlRow& row, const MyCameraInfo& target, const MyCameraInfo& current,
+             bool force)
+{
+    const bool writeBack = order == ApplyOrder::WriteBack;
+    bool send = ControlDiffers(row, target, current) || (writeBack && force);
+    if (writeBack) {
+        if (row.mapping == M::NearLimit && target.m_strLensModel != current.m_strLensModel)
+            send = false;
+        if (row.member && std::strcmp(row.member, "m_bImageFlip") == 0)
+            send = ControlDiffers(row, target, current);
+        if (row.kind == K::Position)
+            send = row.command != COM_FOCUS_DIRECT || (target.m_nFocusMode == 3 && send);
+    }
+    return send;
+}
+
+} // namespace
+
+std::vector<const ControlRow*> ControlRowsOutOfRange(ApplyOrder order, const MyCameraInfo& target,
+                                                     const MyCameraInfo& current, bool force)
+{
+    const ControlContext context = ControlContextOf(current);
+    std::vector<const ControlRow*> out;
+    for (const ControlRow* row : ApplyOrderRows(order)) {
+        if (row && row->member && Applies(order, *row, target, current, force) &&
+            !ControlValueInRange(*row, target, context))
+            out.push_back(row);
+    }
+    return out;
+}
+
 ControlCommands ControlCommandsTo(const ControlRow& row, const MyCameraSettings& target,
                                   const MyCameraSettings& current, const ControlContext& context)
 {
     ControlCommands out;
     const int v = ControlGet(row, target);
+    if (!ControlValueInRange(row, target, context))
+        return out; // never encoded: it would be malformed VISCA
     switch (row.kind) {
     case K::Local:
     case K::Jog:
@@ -1067,21 +1157,9 @@ std::vector<ApplyStep> StepsToApply(ApplyOrder order, const MyCameraInfo& target
                                     bool force)
 {
     const ControlContext context = ControlContextOf(current);
-    const bool writeBack = order == ApplyOrder::WriteBack;
     std::vector<ApplyStep> steps;
     for (const ControlRow* row : ApplyOrderRows(order)) {
-        if (!row)
-            continue;
-        bool send = ControlDiffers(*row, target, current) || (writeBack && force);
-        if (writeBack) {
-            if (row->mapping == M::NearLimit && target.m_strLensModel != current.m_strLensModel)
-                send = false;
-            if (row->member && std::strcmp(row->member, "m_bImageFlip") == 0)
-                send = ControlDiffers(*row, target, current);
-            if (row->kind == K::Position)
-                send = row->command != COM_FOCUS_DIRECT || (target.m_nFocusMode == 3 && send);
-        }
-        if (!send)
+        if (!row || !Applies(order, *row, target, current, force))
             continue;
         ApplyStep step;
         step.row = row;

@@ -18,6 +18,7 @@
 #include <wx/string.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 enum class ControlPage { Basic, Picture, Advanced, Color, WriteBack };
@@ -147,6 +148,9 @@ void ControlCopy(const ControlRow& row, const MyCameraSettings& from, MyCameraSe
 // Whether ROW's member(s) differ between A and B.
 bool ControlDiffers(const ControlRow& row, const MyCameraSettings& a, const MyCameraSettings& b);
 
+// Setting a camera to a record: REVERT of each page and the settings write-back.
+enum class ApplyOrder { BasicRevert, PictureRevert, AdvancedRevert, ColorRevert, WriteBack };
+
 // Slider range and values.
 int ControlMaximum(const ControlRow& row, const ControlContext& context);
 int ControlValueOfPosition(const ControlRow& row, int position, const ControlContext& context);
@@ -163,8 +167,21 @@ int ControlChoiceOf(const ControlRow& row, int value);
 // The choice whose text is TEXT, -1 when none.
 int ControlChoiceByText(const ControlRow& row, const wxString& text);
 
+// Whether the value(s) of ROW in SETTINGS lie in the row's range (a choice's
+// value, a slider's table or range, four nibbles of a position): only those
+// are ever encoded into a command.
+bool ControlValueInRange(const ControlRow& row, const MyCameraSettings& settings, const ControlContext& context);
+// "m_nGainLimit 255 is out of range": ROW's member and value in SETTINGS.
+std::string ControlRangeError(const ControlRow& row, const MyCameraSettings& settings);
+// The rows ORDER would set (as StepsToApply chooses them) whose values in
+// TARGET are out of range for a camera whose record is CURRENT, in the
+// order's order.
+std::vector<const ControlRow*> ControlRowsOutOfRange(ApplyOrder order, const MyCameraInfo& target,
+                                                     const MyCameraInfo& current, bool force = false);
+
 // The commands that set the camera to VALUE when it holds CURRENT; empty when
-// no command exists for VALUE (the value then cannot be sent).
+// no command exists for VALUE or it is out of range (the value then cannot be
+// sent).
 ControlCommands ControlCommandsFor(const ControlRow& row, int value, const MyCameraSettings& current,
                                    const ControlContext& context);
 // The same, with the value(s) taken from TARGET.
@@ -186,9 +203,6 @@ bool ControlApplyReadBack(const ControlReadBack& readBack, const unsigned char* 
                           MyCameraSettings& settings);
 // The arguments of a row's inquiry (colour rows name their colour in a1).
 std::array<unsigned char, 18> ControlReadBackArgs(const ControlRow& row);
-
-// Setting a camera to a record: REVERT of each page and the settings write-back.
-enum class ApplyOrder { BasicRevert, PictureRevert, AdvancedRevert, ColorRevert, WriteBack };
 
 struct ApplyStep {
     const ControlRow* row = nullptr;

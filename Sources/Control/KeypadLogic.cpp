@@ -61,8 +61,42 @@ void KeypadLogic::Send(VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> ar
 {
     if (!m_link.HasCamera())
         return; // nothing is sent and nothing answers
+    SendTo(m_link.Camera(), type, args, std::move(done));
+}
+
+void KeypadLogic::SendTo(const wxString& camera, VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> args,
+                         KeypadLink::Done done)
+{
+    if (camera.empty())
+        return;
     m_link.Send(
-        type, args, done ? std::move(done) : [](const VISCAResult&) {});
+        camera, type, args, done ? std::move(done) : [](const VISCAResult&) {});
+}
+
+void KeypadLogic::OweStop(const wxString& camera)
+{
+    m_owedStops[camera]++;
+}
+
+bool KeypadLogic::PayStop(const wxString& camera, bool send)
+{
+    auto it = m_owedStops.find(camera);
+    if (it == m_owedStops.end())
+        return false; // paid when the camera was unloaded
+    if (--it->second == 0)
+        m_owedStops.erase(it);
+    if (send)
+        SendTo(camera, COM_PAN_TILT_DRIVE_STOP, MenuDriveArgs());
+    return true;
+}
+
+void KeypadLogic::CameraUnloaded(const wxString& camera)
+{
+    auto it = m_owedStops.find(camera);
+    if (it == m_owedStops.end())
+        return;
+    m_owedStops.erase(it);
+    SendTo(camera, COM_PAN_TILT_DRIVE_STOP, MenuDriveArgs());
 }
 
 void KeypadLogic::ChooseFunction(Function function)
@@ -161,25 +195,32 @@ void KeypadLogic::Menu(MenuKey key)
     case MENU_DOWN:
         return Send(COM_PAN_TILT_DRIVE_DOWN, MenuDriveArgs());
     case MENU_LEFT:
-    case MENU_RIGHT:
-        // One step: the stop follows once the camera has taken the drive.
-        return Send(key == MENU_LEFT ? COM_PAN_TILT_DRIVE_LEFT : COM_PAN_TILT_DRIVE_RIGHT, MenuDriveArgs(),
-                    [this](const VISCAResult& r) {
-                        if (r.Succeeded())
-                            Send(COM_PAN_TILT_DRIVE_STOP, MenuDriveArgs());
-                    });
+    case MENU_RIGHT: {
+        // One step: the stop follows once the camera has taken the drive, to
+        // that camera whichever is chosen by then.
+        if (!m_link.HasCamera())
+            return;
+        const wxString camera = m_link.Camera();
+        OweStop(camera);
+        return SendTo(camera, key == MENU_LEFT ? COM_PAN_TILT_DRIVE_LEFT : COM_PAN_TILT_DRIVE_RIGHT, MenuDriveArgs(),
+                      [this, camera](const VISCAResult& r) { PayStop(camera, r.Succeeded()); });
+    }
     case MENU_ENTER:
         return Send(COM_SYS_MENU_ENTER, Args());
-    case MENU_BACK:
-        Send(COM_SYS_MENU_BACK, Args());
+    case MENU_BACK: {
+        if (!m_link.HasCamera())
+            return;
+        const wxString camera = m_link.Camera();
+        SendTo(camera, COM_SYS_MENU_BACK, Args());
         // The camera says whether the menu is still open.
-        return Send(INQ_SYS_MENU_MODE, Args(), [this](const VISCAResult& r) {
+        return SendTo(camera, INQ_SYS_MENU_MODE, Args(), [this](const VISCAResult& r) {
             if (r.code > 0 && r.outcome == VISCAOutcome::Replied && r.reply.size() >= 3 &&
                 MyVISCA::GetValue(reinterpret_cast<const char*>(r.reply.data()), (int)r.reply.size()) == 3) {
                 m_nKeypadFunction = m_nKeypadPrevFunction;
                 UpdateLayout();
             }
         });
+    }
     }
 }
 
@@ -239,25 +280,26 @@ void KeypadLogic::UpdateLayout()
 
 void KeypadLogic::ToggleCameraMenu()
 {
-    AskMenuState(1);
+    if (m_link.HasCamera())
+        AskMenuState(m_link.Camera(), 1);
 }
 
-void KeypadLogic::AskMenuState(int attempt)
+void KeypadLogic::AskMenuState(const wxString& camera, int attempt)
 {
-    Send(INQ_SYS_MENU_MODE, Args(), [this, attempt](const VISCAResult& r) {
+    SendTo(camera, INQ_SYS_MENU_MODE, Args(), [this, camera, attempt](const VISCAResult& r) {
         if (r.code <= 0 || r.outcome != VISCAOutcome::Replied || r.reply.size() < 3) {
-            if (attempt < MENU_INQUIRY_ATTEMPTS)
-                AskMenuState(attempt + 1);
+            if (attempt < MENU_INQUIRY_ATTEMPTS && r.outcome != VISCAOutcome::Cancelled)
+                AskMenuState(camera, attempt + 1);
             return;
         }
         const int value = MyVISCA::GetValue(reinterpret_cast<const char*>(r.reply.data()), (int)r.reply.size());
         if (value == 3) { // off: open it
-            Send(COM_SYS_MENU_ON, Args(), [this](const VISCAResult& on) {
+            SendTo(camera, COM_SYS_MENU_ON, Args(), [this](const VISCAResult& on) {
                 if (on.Succeeded())
                     SetFunction(FUNCTION_MENU);
             });
         } else if (value == 2) { // on: close it
-            Send(COM_SYS_MENU_EXIT, Args(), [this](const VISCAResult& exit) {
+            SendTo(camera, COM_SYS_MENU_EXIT, Args(), [this](const VISCAResult& exit) {
                 if (exit.Succeeded())
                     SetFunction(FUNCTION_NONE);
             });

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 // What the keypad changes in its window.
 class KeypadView {
@@ -39,9 +40,14 @@ public:
     using Done = std::function<void(const VISCAResult&)>;
     virtual ~KeypadLink() = default;
     virtual bool HasCamera() const = 0;
-    // Sends TYPE with ARGS (a1 to a18) to the camera; DONE runs on the
-    // keypad's thread with the result.
-    virtual void Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done) = 0;
+    // The camera the keypad acts on now (its address), empty without one.
+    virtual wxString Camera() const = 0;
+    // Sends TYPE with ARGS (a1 to a18) to CAMERA, an address Camera() gave:
+    // a request that follows another goes to the camera of the first, even
+    // when another camera has been chosen since. DONE runs on the keypad's
+    // thread with the result.
+    virtual void Send(const wxString& camera, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+                      Done done) = 0;
 };
 
 class KeypadLogic {
@@ -80,6 +86,9 @@ public:
     // to MENU_INQUIRY_ATTEMPTS times), opens or closes it, and once the camera
     // has done so puts the keypad into menu navigation or out of it.
     void ToggleCameraMenu();
+    // CAMERA is being unloaded: a stop the keypad still owes it (a menu step
+    // whose drive has not been answered yet) goes now.
+    void CameraUnloaded(const wxString& camera);
 
     int GetFunction() const { return m_nKeypadFunction; }
     int GetPreviousFunction() const { return m_nKeypadPrevFunction; }
@@ -97,12 +106,18 @@ public:
 private:
     // Runs only when the keypad may act (the column keypad needs a camera).
     bool MayAct() const { return !m_bColumn || m_link.HasCamera(); }
+    // To the camera of now; SendTo: to CAMERA (follow-ups).
     void Send(VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> args, KeypadLink::Done done = nullptr);
+    void SendTo(const wxString& camera, VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> args,
+                KeypadLink::Done done = nullptr);
+    // The step's stop, once: when the drive is answered or its camera unloaded.
+    void OweStop(const wxString& camera);
+    bool PayStop(const wxString& camera, bool send);
     void ShowNumber(int number);
     void PresetStep(int index);
     // Swing, pattern and group: the number N (0 to 8).
     void NumberedStep(int n, VISCA_COMMAND_TYPE store, VISCA_COMMAND_TYPE recall);
-    void AskMenuState(int attempt);
+    void AskMenuState(const wxString& camera, int attempt);
 
     KeypadView& m_view;
     KeypadLink& m_link;
@@ -114,6 +129,8 @@ private:
     bool m_bSetSelected = false;
     bool m_bMenuLayout = false;
     bool m_bClearIsExit = false;
+    // Menu steps whose stop is still to be sent, per camera.
+    std::map<wxString, int> m_owedStops;
 };
 
 // How often the on-screen menu command asks whether the menu is open.

@@ -107,8 +107,10 @@ public:
             Report(report);
             return NextStep();
         case Answer::Refused:
-            // The setting stays as it was; the rest of its commands would build on it.
-            outcome.refused.push_back(s.row);
+            // The rest of its commands would build on this one. Refused at
+            // its first command, the setting stays as it was; later, the
+            // camera has taken part of it.
+            (command == 0 ? outcome.refused : outcome.partly).push_back(s.row);
             report.progress = progress[step];
             Report(report);
             return NextStep();
@@ -223,9 +225,12 @@ std::string WriteBackSummary(const WriteBackOutcome& o)
     std::string text;
     switch (o.end) {
     case WriteBackEnd::Completed:
-        if (o.refused.empty())
+        if (o.refused.empty() && o.partly.empty() && o.outOfRange.empty())
             return "";
-        text = "The camera did not accept: " + Names(o.refused) + ".\n";
+        if (!o.refused.empty())
+            text = "The camera did not accept: " + Names(o.refused) + ".\n";
+        if (!o.partly.empty())
+            text += "The camera took only part of: " + Names(o.partly) + ".\n";
         break;
     case WriteBackEnd::Cancelled:
         text = "Cancelled.\n";
@@ -235,11 +240,19 @@ std::string WriteBackSummary(const WriteBackOutcome& o)
                ".\n";
         break;
     }
+    if (!o.outOfRange.empty()) {
+        std::string values;
+        for (const std::string& v : o.outOfRange)
+            values += (values.empty() ? "" : ", ") + v;
+        text += "Not sent: " + values + ".\n";
+    }
     text += "Written: " + Names(o.written) + ".";
     if (o.end != WriteBackEnd::Completed)
         text += "\nNot written: " + Names(o.notSent) + ".";
     if (o.end != WriteBackEnd::Completed && !o.refused.empty())
         text += "\nNot accepted: " + Names(o.refused) + ".";
+    if (o.end != WriteBackEnd::Completed && !o.partly.empty())
+        text += "\nPartly accepted: " + Names(o.partly) + ".";
     return text;
 }
 
@@ -256,6 +269,9 @@ std::shared_ptr<WriteBackJob> StartWriteBack(VISCAEngine& engine, const std::str
     job->options = options;
     job->target = target;
     job->steps = StepsToApply(ApplyOrder::WriteBack, target, current, options.force);
+    // What is out of range has no step (it is never encoded): it is named.
+    for (const ControlRow* row : ControlRowsOutOfRange(ApplyOrder::WriteBack, target, current, options.force))
+        job->outcome.outOfRange.push_back(ControlRangeError(*row, target));
     job->progress = ProgressOf(job->steps);
     job->onCommand = std::move(onCommand);
     job->done = std::move(done);

@@ -64,6 +64,14 @@ struct WriteBackOutcome {
     // Steps the camera refused (an error reply, or a request it never got
     // because the engine refused it): the setting was left as it was.
     std::vector<const ControlRow*> refused;
+    // Steps of several commands whose first ones the camera took and a later
+    // one it refused: the camera changed, but not to the value (exposure
+    // compensation switched on, its level refused).
+    std::vector<const ControlRow*> partly;
+    // Settings whose value in the target lies outside their range, never
+    // encoded and never sent, as ControlRangeError names them
+    // ("m_nGainLimit 255 is out of range").
+    std::vector<std::string> outOfRange;
     // Steps not tried (after a cancel or the camera's silence), the
     // unanswered one first.
     std::vector<const ControlRow*> notSent;
@@ -78,7 +86,10 @@ struct WriteBackOutcome {
     MyCameraInfo info;
 
     // Every step was written.
-    bool AllWritten() const { return end == WriteBackEnd::Completed && refused.empty(); }
+    bool AllWritten() const
+    {
+        return end == WriteBackEnd::Completed && refused.empty() && partly.empty() && outOfRange.empty();
+    }
 };
 
 // ROW's name for the operator: its label, after its section's title where the

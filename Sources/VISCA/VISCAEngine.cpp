@@ -161,11 +161,16 @@ struct Request {
     int coalesceKey = 0;
     bool urgent = false;
     bool probe = false; // the engine's own probe: no log lines, no callback
+    // Sent again after RESET, having been refused with a sequence error.
+    bool resentAfterReset = false;
+    // Sent again after it timed out.
+    bool resentAfterTimeout = false;
     std::shared_ptr<Link> link;
 };
 
 struct Exchange {
-    enum Phase { Resetting, Waiting, AfterCompletion };
+    // Pacing: RESET was answered, the request waits for the camera's pace.
+    enum Phase { Resetting, Pacing, Waiting, AfterCompletion };
     Request request;
     Phase phase = Waiting;
     Clock::time_point deadline;
@@ -175,6 +180,8 @@ struct Exchange {
     // the line's output); the deadline is the write's.
     bool writing = false;
     uint64_t txStart = 0, txEnd = 0;
+    // IP: the sequence number of the request's datagram.
+    uint32_t seq = 0;
 };
 
 struct Link {
@@ -189,13 +196,28 @@ struct Link {
     enum Resolve { Resolved, Resolving, Invalid } resolve = Resolved;
     std::string hostText;
     in_addr host{};
-    uint32_t seq = 0;
+    // The number of the next datagram: every datagram takes a new one,
+    // whatever became of the one before. RESET carries 0, so after it the
+    // count goes on from 1.
+    uint32_t seq = 1;
     bool needsReset = true;
+    // The camera let a RESET go unanswered: many do not implement the
+    // control command. Its requests go without one; only a sequence error
+    // tries RESET again.
+    bool ignoresReset = false;
+    // The camera echoes the request's number in its replies: a reply with
+    // another number answers a request that has ended, and is only logged.
+    bool echoesSeq = false;
+    // When the camera last sent anything: its next request waits paceMs.
+    Clock::time_point lastHeard;
     std::deque<Request> queue;
     std::optional<Exchange> exchange;
     // serial
     std::shared_ptr<Line> line;
     unsigned char addressByte = 0;
+    // After an inquiry timed out, its data may still come: the camera gets
+    // no new exchange before this, and what it sends meanwhile is dropped.
+    Clock::time_point lateUntil;
 };
 
 struct Line {
@@ -372,7 +394,7 @@ struct VISCAEngine::Impl {
     {
         link.state = VISCALinkState::Offline;
         link.nextProbe = Clock::now() + std::chrono::milliseconds(options.probeIntervalMs);
-        link.needsReset = true;
+        link.needsReset = !link.ignoresReset;
         Log(wxString::Format("%s does not answer: offline.", wxString::FromUTF8(link.address.c_str())));
         ForEachWaiting(link, [&](Request& r) {
             if (r.probe)
@@ -426,12 +448,38 @@ struct VISCAEngine::Impl {
         return true;
     }
 
+    // The earliest moment a camera last heard at LAST may get a request.
+    Clock::time_point PacedUntil(Clock::time_point last) const
+    {
+        return last + std::chrono::milliseconds(options.paceMs);
+    }
+
+    // The request of the exchange in flight timed out: one that may go
+    // twice goes again, first in its queue, when its camera answered the
+    // exchange before (a camera that has gone silent is not asked twice);
+    // true when it does.
+    bool ResendTimedOut(std::optional<Exchange>& exchange, std::deque<Request>& queue)
+    {
+        Exchange& ex = *exchange;
+        const Link& link = *ex.request.link;
+        if (!options.resendOnTimeout || ex.cancelled || ex.request.probe || ex.request.resentAfterTimeout ||
+            !IsResendableVISCA(ex.request.req.type) || link.silent > 0 || link.lastHeard == Clock::time_point())
+            return false;
+        Request again = std::move(ex.request);
+        again.resentAfterTimeout = true;
+        exchange.reset();
+        queue.push_front(std::move(again));
+        return true;
+    }
+
     // Starts the next exchange of an idle IP link.
     void PumpIP(Link& link)
     {
         while (!link.exchange && !link.queue.empty()) {
             if (link.resolve == Link::Resolving)
                 return;
+            if (Clock::now() < PacedUntil(link.lastHeard))
+                return; // OnTime starts it
             Request r = std::move(link.queue.front());
             link.queue.pop_front();
             if (link.resolve == Link::Invalid) {
@@ -474,7 +522,11 @@ struct VISCAEngine::Impl {
             return false;
         }
         datagram[VISCA_HEADER_LENGTH] = 0x81;
-        PutHeader(datagram, IsVISCAInquiry(ex.request.req.type) ? VISCA_inquiry : VISCA_command, len, link.seq);
+        ex.seq = link.seq;
+        PutHeader(datagram, IsVISCAInquiry(ex.request.req.type) ? VISCA_inquiry : VISCA_command, len, ex.seq);
+        // The number is spent once the datagram is sent, answered or not.
+        if (++link.seq > 255 && !link.ignoresReset)
+            link.needsReset = true; // a camera that checks numbers would see it wrap: start afresh
         if (!SendDatagram(link, datagram, len + VISCA_HEADER_LENGTH, ex.request)) {
             Refuse(ex.request, -1, VISCAOutcome::Failed);
             return false;
@@ -510,8 +562,14 @@ struct VISCAEngine::Impl {
     void OnDatagram(const unsigned char* d, int n, bool truncated, in_addr from)
     {
         Link* link = LinkOfHost(from);
+        if (link)
+            link->lastHeard = Clock::now();
         const int shown = std::min(n, kMaxDatagram);
-        const bool control = n >= VISCA_HEADER_LENGTH + 2 && IsType(d, kControlReply) && d[VISCA_HEADER_LENGTH] == 0x0F;
+        // A control error (0F 01 a sequence error, 0F 02 a message error),
+        // which cameras send as a control reply (02 01) or, some of them, with
+        // the payload type of a control command (02 00).
+        const bool control = n >= VISCA_HEADER_LENGTH + 2 && (IsType(d, kControlReply) || IsType(d, kControlCommand)) &&
+                             d[VISCA_HEADER_LENGTH] == 0x0F;
         if (!link || !link->exchange) {
             if (options.logTraffic)
                 Log(n > 0 ? Bytes("[2] RX: ", d, shown) : wxString("ERROR: failed to receive data."));
@@ -524,15 +582,16 @@ struct VISCAEngine::Impl {
         Exchange& ex = *link->exchange;
         ex.heard = true;
 
-        if (ex.phase == Exchange::Resetting) {
-            if (n >= VISCA_HEADER_LENGTH && IsType(d, kControlReply)) {
+        if (ex.phase == Exchange::Resetting || ex.phase == Exchange::Pacing) {
+            if (ex.phase == Exchange::Resetting && n >= VISCA_HEADER_LENGTH && IsType(d, kControlReply)) {
                 Traffic(ex.request, "[1] RX: ", d, shown);
-                link->seq = 0;
+                link->seq = 1;
                 link->needsReset = false;
-                if (!SendRequestIP(*link, ex))
-                    EndQuietly(*link);
-                else
-                    ex.heard = false;
+                link->ignoresReset = false;
+                // The request follows, after the camera's pace.
+                ex.phase = Exchange::Pacing;
+                ex.heard = false;
+                ex.deadline = PacedUntil(link->lastHeard);
             } else if (options.logTraffic) {
                 Log(n > 0 ? Bytes("[2] RX: ", d, shown) : wxString("ERROR: failed to receive data."));
             }
@@ -543,8 +602,10 @@ struct VISCAEngine::Impl {
             Traffic(ex.request, "ERROR: failed to receive data.");
             return EndIP(*link, Failure(-1, VISCAOutcome::Failed));
         }
-        if (IsLateCompletion(*link, d, n)) {
-            // The completion of an earlier command, by its sequence number.
+        if (IsLateCompletion(ex, d, n) ||
+            (link->echoesSeq && n >= VISCA_HEADER_LENGTH && IsType(d, VISCA_reply) && SequenceOf(d) != ex.seq)) {
+            // The completion of an earlier command, or the answer to a
+            // request that has timed out, by its sequence number.
             if (options.logTraffic)
                 Log(Bytes("[2] RX: ", d, shown));
             return;
@@ -555,9 +616,21 @@ struct VISCAEngine::Impl {
 
         if (control) {
             result.reply.assign(d + VISCA_HEADER_LENGTH, d + std::min(n, VISCA_HEADER_LENGTH + 2));
+            result.replyClass = REPLY_ERROR;
             Traffic(ex.request, "Error");
-            if (d[VISCA_HEADER_LENGTH + 1] == 0x01)
+            if (d[VISCA_HEADER_LENGTH + 1] == 0x01) {
                 link->needsReset = true;
+                // Refused for its number, the request was not carried out:
+                // it goes again, once, after the RESET.
+                if (!ex.cancelled && !ex.request.probe && !ex.request.resentAfterReset) {
+                    Request again = std::move(ex.request);
+                    again.resentAfterReset = true;
+                    link->exchange.reset();
+                    link->silent = 0;
+                    link->queue.push_front(std::move(again));
+                    return Pump(*link);
+                }
+            }
             result.code = -1;
             result.outcome = VISCAOutcome::ErrorReply;
             return EndIP(*link, std::move(result));
@@ -571,6 +644,8 @@ struct VISCAEngine::Impl {
             result.outcome = VISCAOutcome::NotAReply;
             return EndIP(*link, std::move(result));
         }
+        if (ex.seq != 0 && SequenceOf(d) == ex.seq)
+            link->echoesSeq = true;
         const int payload = (d[2] << 8) | d[3];
         if (truncated || payload + VISCA_HEADER_LENGTH > n) {
             Log(wxString::Format("Malformed reply: %d bytes announced, %d received.", payload + VISCA_HEADER_LENGTH,
@@ -594,16 +669,6 @@ struct VISCAEngine::Impl {
             ex.deadline = Clock::now() + std::chrono::milliseconds(options.replyTimeoutMs);
             return;
         }
-        if (SequenceOf(d) == link->seq) {
-            if (link->seq >= 255) {
-                // The count would wrap to 0, which a camera that checks it
-                // takes for an old number: start it afresh instead.
-                link->seq = 0;
-                link->needsReset = true;
-            } else {
-                link->seq++;
-            }
-        }
         result.code = payload + VISCA_HEADER_LENGTH;
         result.outcome = VISCAOutcome::Replied;
         EndIP(*link, std::move(result));
@@ -611,12 +676,24 @@ struct VISCAEngine::Impl {
 
     // A completion whose sequence number is not the one of the datagram in
     // flight answers an earlier command of this link.
-    static bool IsLateCompletion(const Link& link, const unsigned char* d, int n)
+    static bool IsLateCompletion(const Exchange& ex, const unsigned char* d, int n)
     {
-        if (n < VISCA_HEADER_LENGTH + 3 || !IsType(d, VISCA_reply) || SequenceOf(d) == link.seq)
+        if (n < VISCA_HEADER_LENGTH + 3 || !IsType(d, VISCA_reply) || SequenceOf(d) == ex.seq)
             return false;
         const unsigned char kind = d[VISCA_HEADER_LENGTH + 1];
         return kind >= 0x51 && kind <= 0x5F;
+    }
+
+    // The camera did not answer RESET: the request goes anyway, numbered on
+    // from where the count stands.
+    void ResetUnanswered(Link& link)
+    {
+        Exchange& ex = *link.exchange;
+        link.needsReset = false;
+        link.ignoresReset = true;
+        ex.heard = false;
+        if (ex.cancelled || !SendRequestIP(link, ex))
+            EndQuietly(link);
     }
 
     // The exchange could not go on after its reset; its callback has its result.
@@ -658,9 +735,17 @@ struct VISCAEngine::Impl {
     // so that neither the caller nor the I/O thread ever waits for the line.
     void PumpLine(Line& line)
     {
+        const Clock::time_point now = Clock::now();
+        if (now < PacedUntil(line.lastByte))
+            return; // OnTime starts it
         while (!line.exchange && !line.queue.empty() && !line.closed) {
-            Request r = std::move(line.queue.front());
-            line.queue.pop_front();
+            // The first request whose camera is not waiting out a late answer.
+            auto next = std::find_if(line.queue.begin(), line.queue.end(),
+                                     [&](const Request& q) { return q.link->lateUntil <= now; });
+            if (next == line.queue.end())
+                return; // OnTime starts it
+            Request r = std::move(*next);
+            line.queue.erase(next);
             unsigned char msg[VISCA_MAX_MESSAGE];
             const int len = BuildVISCAMessage(r.req.type, r.req.args.data(), msg);
             if (len == 0) {
@@ -673,11 +758,23 @@ struct VISCAEngine::Impl {
             ex.writing = true;
             ex.txStart = line.txWritten + line.tx.size();
             ex.txEnd = ex.txStart + len;
-            ex.deadline = Clock::now() + std::chrono::milliseconds(options.serialReplyTimeoutMs);
+            ex.deadline = Clock::now() + SerialReplyTimeout(ex.request);
             line.tx.insert(line.tx.end(), msg, msg + len);
             line.exchange = std::move(ex);
             FlushLine(line);
         }
+    }
+
+    std::chrono::milliseconds SerialReplyTimeout(const Request& r) const
+    {
+        return std::chrono::milliseconds(r.probe ? std::min(options.serialProbeTimeoutMs, options.serialReplyTimeoutMs)
+                                                 : options.serialReplyTimeoutMs);
+    }
+
+    // Nothing is being written or answered on LINE and nothing waits.
+    static bool LineIdle(const Line& line)
+    {
+        return !line.closed && !line.exchange && line.queue.empty() && line.tx.empty();
     }
 
     // Writes what the device takes of the line's output.
@@ -707,7 +804,7 @@ struct VISCAEngine::Impl {
         if (line.exchange && line.exchange->writing && line.txWritten >= line.exchange->txEnd) {
             Exchange& ex = *line.exchange;
             ex.writing = false;
-            ex.deadline = Clock::now() + std::chrono::milliseconds(options.serialReplyTimeoutMs);
+            ex.deadline = Clock::now() + SerialReplyTimeout(ex.request);
             unsigned char msg[VISCA_MAX_MESSAGE];
             const int len = BuildVISCAMessage(ex.request.req.type, ex.request.req.args.data(), msg);
             msg[0] = ex.request.link->addressByte;
@@ -740,6 +837,8 @@ struct VISCAEngine::Impl {
 
     void OnSerialBytes(Line& line, const unsigned char* data, int n)
     {
+        // Before the messages are handled: the next request's pace counts from here.
+        line.lastByte = Clock::now();
         for (int i = 0; i < n; i++) {
             line.rx.push_back(data[i]);
             if (data[i] == 0xFF) {
@@ -751,7 +850,6 @@ struct VISCAEngine::Impl {
                 line.rx.clear();
             }
         }
-        line.lastByte = Clock::now();
     }
 
     // A message read from LINE; CUT: it ended in silence, not with FF.
@@ -769,6 +867,7 @@ struct VISCAEngine::Impl {
         }
         Traffic(ex->request, "RX: ", msg.data(), len, suffix);
         ex->heard = true;
+        ex->request.link->lastHeard = Clock::now();
         VISCAResult result;
         result.reply = msg;
         result.datagram = msg;
@@ -883,7 +982,9 @@ struct VISCAEngine::Impl {
                 break; // only the camera's last waiting request may be replaced
             }
         }
-        if (queue->size() >= options.queueLimit) {
+        // Stops and recalls are never refused for a full queue: on a serial
+        // line they replace the waiting drives of their camera (below).
+        if (queue->size() >= options.queueLimit && !r.urgent) {
             Log(wxString::Format("Too many requests wait for %s: %s not sent.",
                                  wxString::FromUTF8(link.address.c_str()), FindVISCACommand(r.req.type)->name));
             return Refuse(r, -1, VISCAOutcome::QueueFull);
@@ -899,9 +1000,15 @@ struct VISCAEngine::Impl {
                     ++it;
                 }
             }
+            // Ahead of other cameras' requests and its own drives and
+            // settings, never ahead of its own camera's stores and recalls.
             auto at = queue->begin();
             while (at != queue->end() && at->urgent)
                 ++at;
+            for (auto it = at; it != queue->end(); ++it) {
+                if (it->link.get() == &link && IsMemoryVISCA(it->req.type))
+                    at = std::next(it);
+            }
             queue->insert(at, std::move(r));
         } else {
             queue->push_back(std::move(r));
@@ -946,9 +1053,17 @@ struct VISCAEngine::Impl {
             Link& link = *entry.second;
             if (!link.serial && link.exchange) {
                 if (now >= link.exchange->deadline) {
-                    if (link.exchange->phase == Exchange::AfterCompletion) {
+                    if (link.exchange->phase == Exchange::Resetting) {
+                        ResetUnanswered(link);
+                    } else if (link.exchange->phase == Exchange::Pacing) {
+                        // A request cancelled meanwhile is not sent at all.
+                        if (link.exchange->cancelled || !SendRequestIP(link, *link.exchange))
+                            EndQuietly(link);
+                    } else if (link.exchange->phase == Exchange::AfterCompletion) {
                         Traffic(link.exchange->request, "ERROR: failed to receive data.");
                         EndIP(link, Failure(-1, VISCAOutcome::Failed));
+                    } else if (ResendTimedOut(link.exchange, link.queue)) {
+                        PumpIP(link);
                     } else {
                         EndIP(link, Failure(-1, VISCAOutcome::Timeout));
                     }
@@ -956,8 +1071,16 @@ struct VISCAEngine::Impl {
                 if (link.exchange)
                     next = std::min(next, link.exchange->deadline);
             }
+            if (!link.serial && !link.exchange && !link.queue.empty() && link.resolve == Link::Resolved) {
+                PumpIP(link); // its pace has passed, or it is looked at again then
+                if (!link.exchange && !link.queue.empty())
+                    next = std::min(next, std::max(PacedUntil(link.lastHeard), now));
+            }
             if (link.state == VISCALinkState::Offline && !link.forgotten) {
-                if (now >= link.nextProbe && ProbeIdle(link)) {
+                // On a shared line a probe waits until the line is idle: it
+                // never goes ahead of, or stays in the way of, a live camera.
+                const bool mayProbe = link.serial ? link.line && LineIdle(*link.line) : ProbeIdle(link);
+                if (now >= link.nextProbe && mayProbe) {
                     Request probe;
                     probe.id = nextId++;
                     probe.req.type = INQ_CAM_VERSION;
@@ -965,10 +1088,13 @@ struct VISCAEngine::Impl {
                     probe.submitted = now;
                     probe.link = entry.second;
                     link.nextProbe = now + std::chrono::milliseconds(options.probeIntervalMs);
-                    if (!link.serial || link.line)
-                        Enqueue(std::move(probe));
+                    Enqueue(std::move(probe));
                 }
-                next = std::min(next, link.nextProbe);
+                // A probe that is due but must wait is looked at again when
+                // the loop next runs (its line's traffic wakes it): no wake-up
+                // is ever set in the past.
+                if (link.nextProbe > now)
+                    next = std::min(next, link.nextProbe);
             }
         }
         for (auto& entry : lines) {
@@ -986,9 +1112,24 @@ struct VISCAEngine::Impl {
                 if (line.exchange->writing) {
                     WriteTimedOut(line);
                 } else {
-                    // Nothing conclusive in time: no reply bytes give 0.
-                    VISCAResult r = Failure(0, VISCAOutcome::Timeout);
-                    EndSerial(line, std::move(r));
+                    // Nothing conclusive in time: no reply bytes give 0. An
+                    // inquiry's data may still come; it must not pass for
+                    // the answer to the camera's next inquiry.
+                    const Request& timedOut = line.exchange->request;
+                    if (IsVISCAInquiry(timedOut.req.type) && !timedOut.probe)
+                        timedOut.link->lateUntil = now + std::chrono::milliseconds(options.serialLateReplyMs);
+                    if (!ResendTimedOut(line.exchange, line.queue)) {
+                        VISCAResult r = Failure(0, VISCAOutcome::Timeout);
+                        EndSerial(line, std::move(r));
+                    }
+                }
+            }
+            if (!line.exchange && !line.queue.empty()) {
+                PumpLine(line);
+                if (!line.exchange) {
+                    next = std::min(next, std::max(PacedUntil(line.lastByte), now));
+                    for (const Request& q : line.queue)
+                        next = std::min(next, std::max(q.link->lateUntil, now));
                 }
             }
             if (line.exchange)

@@ -14,7 +14,8 @@
 //   it resets the camera's count with the control command RESET.
 // - A serial line (one per device path) is owned by the engine; the
 //   daisy-chained cameras on it share one exchange in flight, their replies
-//   are routed by address, and stops and recalls go ahead of waiting requests.
+//   are routed by address, and stops and recalls go ahead of waiting requests
+//   (never ahead of a store or recall of their own camera).
 // - While an exchange is in flight a newer value of a continuous control
 //   replaces the one still waiting; stops, recalls and stores are never dropped
 //   or reordered. Queues are bounded.
@@ -91,9 +92,26 @@ public:
         // Serial: wait for a reply's first byte, and silence that ends a message.
         int serialReplyTimeoutMs = 1000;
         int serialGapMs = 100;
+        // Serial: after an inquiry has timed out, its camera gets no new
+        // request for this long, and what it sends meanwhile (the late
+        // answer) is only logged.
+        int serialLateReplyMs = 500;
         int offlineAfter = 3;
         int probeIntervalMs = 2000;
+        // Serial: how long a probe of an offline camera waits for its answer.
+        // Probes go only while the line is idle, so a live camera's request
+        // waits at most this long behind one.
+        int serialProbeTimeoutMs = 250;
         size_t queueLimit = 32;
+        // Some cameras drop a request that comes within a few milliseconds of
+        // their last reply: a camera's next request waits this long after
+        // anything it sent (on a serial line: after the line's last byte).
+        // 0 for cameras without the habit.
+        int paceMs = 5;
+        // A request that timed out and may safely go twice (an inquiry, an
+        // absolute value, a stop, a recall, a store) goes once more, with a
+        // new number.
+        bool resendOnTimeout = true;
         // Log lines for the traffic ("[0] TX: " ...); off for benchmarks.
         bool logTraffic = true;
     };

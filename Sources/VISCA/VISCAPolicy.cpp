@@ -80,6 +80,27 @@ bool IsUrgentVISCA(VISCA_COMMAND_TYPE type)
            type == COM_GROUP_RECALL || type == COM_PAN_TILT_DRIVE_STOP;
 }
 
+bool IsResendableVISCA(VISCA_COMMAND_TYPE type)
+{
+    if (IsVISCAInquiry(type) || IsUrgentVISCA(type) || IsDirectValue(type))
+        return true;
+    switch (type) {
+    case COM_MEMORY_SET:
+    case COM_MEMORY_RESET:
+    case COM_ZOOM_STOP:
+    case COM_FOCUS_STOP:
+    case COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsMemoryVISCA(VISCA_COMMAND_TYPE type)
+{
+    return type >= COM_MEMORY_RESET && type <= COM_GROUP_RECALL;
+}
+
 bool UrgentSupersedes(VISCA_COMMAND_TYPE urgent, VISCA_COMMAND_TYPE waiting)
 {
     const DriveGroup group = DriveGroupOf(waiting);
@@ -104,7 +125,9 @@ VISCATarget ParseVISCATarget(const std::string& address, bool serial)
 {
     VISCATarget t;
     t.serial = serial;
-    const size_t colon = address.find(':');
+    // A device path may hold colons itself (/dev/serial/by-path/...:1.0-port0):
+    // the camera's address follows the last one.
+    const size_t colon = serial ? address.rfind(':') : address.find(':');
     if (!serial) {
         t.host = address.substr(0, colon);
         t.valid = !t.host.empty() && t.host.find_first_of(" \t/") == std::string::npos;

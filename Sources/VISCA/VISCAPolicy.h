@@ -18,6 +18,17 @@ int VISCACoalesceKey(VISCA_COMMAND_TYPE type, const unsigned char args[18]);
 // every waiting request (never ahead of the one being written or answered).
 bool IsUrgentVISCA(VISCA_COMMAND_TYPE type);
 
+// Stores, resets and recalls of memories, swings, patterns and groups: an
+// urgent request never passes one of these of its own camera, or a recall
+// would go ahead of the store the operator made before it.
+bool IsMemoryVISCA(VISCA_COMMAND_TYPE type);
+
+// Requests that may go again when they timed out (the camera may have
+// dropped them): inquiries, absolute values, stops, recalls and stores.
+// Relative steps (drives, up and down steps, relative moves) never do: sent
+// twice they would move twice.
+bool IsResendableVISCA(VISCA_COMMAND_TYPE type);
+
 // Drives that an urgent request makes pointless when they still wait for the
 // same camera: a pan/tilt stop supersedes waiting pan/tilt drives, a recall
 // every waiting drive.
@@ -25,7 +36,8 @@ bool UrgentSupersedes(VISCA_COMMAND_TYPE urgent, VISCA_COMMAND_TYPE waiting);
 
 // A camera as the station names it. IP: "HOST" or "HOST:PORT" (the port of the
 // video source; VISCA always goes to port 52381). Serial: "DEVICE:HH", the
-// device path and the camera's address byte in hexadecimal ("/dev/ttyUSB0:81";
+// device path (which may hold colons of its own) and, after the last colon,
+// the camera's address byte in hexadecimal ("/dev/ttyUSB0:81";
 // "DEVICE:" gives 00, text that is not hexadecimal gives 00 too).
 struct VISCATarget {
     bool valid = false;

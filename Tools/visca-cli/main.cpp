@@ -397,7 +397,7 @@ std::unique_ptr<VISCAEngine> StartEngine(const LinkOptions& options, const std::
     for (const std::string& t : targets) {
         if (!IsSerialTarget(t))
             continue;
-        const std::string device = t.substr(0, t.find(':'));
+        const std::string device = t.substr(0, t.rfind(':'));
         if (!engine->OpenSerialLine(device, static_cast<int>(options.baud), nullptr)) {
             error = "cannot open the serial device of '" + t + "'";
             return nullptr;
@@ -442,8 +442,7 @@ int Send(const std::vector<std::string>& args)
     std::cout << "result=" << result.code << "\n";
     if (!result.reply.empty()) {
         std::cout << "reply=" << FormatHex(result.reply.data(), static_cast<int>(result.reply.size())) << "\n";
-        std::cout << "class=" << ClassName(ClassifyReply(result.reply.data(), static_cast<int>(result.reply.size())))
-                  << "\n";
+        std::cout << "class=" << ClassName(result.replyClass) << "\n";
     }
     return result.Succeeded() ? 0 : 1;
 }
@@ -658,6 +657,14 @@ int SettingsPush(const std::vector<std::string>& args)
         SetLogSink(nullptr);
         return Fail("the camera did not send its " + now.failed + "; nothing was sent");
     }
+    // A value outside its setting's range would go out as malformed VISCA.
+    const std::vector<const ControlRow*> bad =
+        ControlRowsOutOfRange(ApplyOrder::WriteBack, values, now.info, push.force);
+    if (!bad.empty()) {
+        engine.reset();
+        SetLogSink(nullptr);
+        return Fail(ControlRangeError(*bad.front(), values) + "; nothing was sent");
+    }
 
     std::promise<WriteBackOutcome> done;
     StartWriteBack(
@@ -674,6 +681,7 @@ int SettingsPush(const std::vector<std::string>& args)
     std::cout << "end=" << WriteBackEndName(outcome.end) << "\n"
               << "written=" << outcome.written.size() << "\n"
               << "refused=" << outcome.refused.size() << "\n"
+              << "partly=" << outcome.partly.size() << "\n"
               << "not_sent=" << outcome.notSent.size() << "\n";
     const std::string summary = WriteBackSummary(outcome);
     if (!summary.empty())

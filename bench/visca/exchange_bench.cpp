@@ -135,6 +135,7 @@ int main(int argc, char** argv)
     SetLogSink(Discard);
     VISCAEngine::Options options;
     options.bindAddress = kLocal;
+    options.paceMs = 0; // the simulator's plain cameras take a request at once
     VISCAEngine engine(options);
     VISCAEngine::Options quiet = options;
     quiet.bindAddress = "127.0.72.3";

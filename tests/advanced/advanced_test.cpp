@@ -415,8 +415,26 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
     EXPECT_NE(boxes.m_shown[1].first.Find("line 1"), wxNOT_FOUND) << boxes.m_shown[1].first;
     EXPECT_EQ(Ask(cam, INQ_NR), nrBefore);
 
+    // A value out of its setting's range: refused by its member, nothing sent.
+    const std::string range = TempPath("range");
+    {
+        MyCameraInfo wrong = *Column(0)->GetCameraInfo();
+        wrong.m_nGainLimit = 255;
+        std::ofstream(range) << SettingsFileText(wrong);
+    }
+    m_nextFile = range;
+    Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    ASSERT_EQ(boxes.m_shown.size(), 3u);
+    EXPECT_NE(boxes.m_shown[2].first.Find("m_nGainLimit 255 is out of range"), wxNOT_FOUND) << boxes.m_shown[2].first;
+    EXPECT_NE(boxes.m_shown[2].first.Find("Nothing was sent"), wxNOT_FOUND);
+    EXPECT_FALSE(Settings(0)->IsBusy());
+    EXPECT_EQ(Ask(cam, INQ_NR), nrBefore);
+
     // A settings file: what differs from the camera goes, as the progress shows.
     MyCameraInfo values = *Column(0)->GetCameraInfo();
+    // Those the column has not read yet are written as the camera holds them.
+    values.m_nNearLimit = 1;
+    values.m_nPresetSpeed = 0x18;
     values.m_nWBMode = 5;
     values.m_nRedGain = 0x5A;
     values.m_nNR = 4;
@@ -440,7 +458,7 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
         20000));
     EXPECT_GE(seen, 86) << "the progress followed the replies";
     EXPECT_EQ(Settings(0)->GetProgressDialog(), nullptr);
-    EXPECT_EQ(boxes.m_shown.size(), 2u) << "no message when everything was written";
+    EXPECT_EQ(boxes.m_shown.size(), 3u) << "no message when everything was written: " << boxes.m_shown.back().first;
     EXPECT_EQ(Byte(Ask(cam, INQ_WB_MODE)), 5);
     EXPECT_EQ(Nibbles(Ask(cam, INQ_R_GAIN)), 0x5A);
     EXPECT_EQ(Byte(Ask(cam, INQ_NR)), 4);
@@ -450,7 +468,7 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
     EXPECT_EQ(Column(0)->GetCameraInfo()->m_nRedGain, 0x5A);
     EXPECT_EQ(Box(0, 10020), "90");
     EXPECT_EQ(Box(0, 10084), "4");
-    for (const std::string& p : {bad, binary, good})
+    for (const std::string& p : {bad, binary, range, good})
         unlink(p.c_str());
 }
 

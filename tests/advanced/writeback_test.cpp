@@ -283,11 +283,12 @@ TEST(WriteBack, ACameraThatFallsSilentEndsTheJobAndGetsNothingMore)
     EXPECT_EQ(push.outcome.info.m_nRedGain, target.m_nRedGain);
     EXPECT_EQ(push.outcome.info.m_nShutter, current.m_nShutter);
 
-    // Four commands reached the camera, and nothing more comes, not even after
-    // the engine's probe interval.
-    EXPECT_EQ(camera.Count(), 4u);
+    // Five messages reached the camera: three commands, the shutter and the
+    // shutter once more (a value may go twice); nothing more comes, not even
+    // after the engine's probe interval.
+    EXPECT_EQ(camera.Count(), 5u);
     SleepMs(1500);
-    EXPECT_EQ(camera.Count(), 4u);
+    EXPECT_EQ(camera.Count(), 5u);
 }
 
 TEST(WriteBack, CancelStopsAfterTheCommandInFlight)
@@ -336,6 +337,101 @@ TEST(WriteBack, ARefusedSettingIsReportedAndTheRestIsWritten)
     EXPECT_EQ(push.outcome.info.m_nBlueGain, target.m_nBlueGain);
     EXPECT_EQ(WriteBackSummary(push.outcome).rfind("The camera did not accept: R GAIN.", 0), 0u);
     EXPECT_EQ(camera.Count(), 10u);
+}
+
+TEST(WriteBack, AStepOfTwoCommandsIsReportedByWhatTheCameraTook)
+{
+    // Exposure compensation goes as ON, then its level: a camera that takes
+    // the first and refuses the second has changed, but not to the value.
+    PlayedCamera camera("127.0.67.25", kStation);
+    ASSERT_TRUE(camera.Bound());
+    camera.Refuse(Hex("81 01 04 4E")); // the level
+    VISCAEngine engine(Options());
+    MyCameraInfo current = Blank();
+    current.m_nExpComp = -1; // off
+    MyCameraInfo target = current;
+    target.m_nExpComp = 9;
+    target.m_nNR = 3;
+
+    const Push push = RunPush(engine, "127.0.67.25", target, current, WriteBackOptions{false, 0, 0});
+    EXPECT_EQ(Names(push.commands)[0], "COM_EXP_COMP_ON");
+    EXPECT_EQ(Names(push.commands)[1], "COM_EXP_COMP_DIRECT");
+    EXPECT_TRUE(push.commands[0].result.Succeeded());
+    EXPECT_TRUE(push.outcome.refused.empty());
+    EXPECT_EQ(Names(push.outcome.partly), (std::vector<std::string>{"EXP. COMP."}));
+    EXPECT_FALSE(push.outcome.AllWritten());
+    const std::string summary = WriteBackSummary(push.outcome);
+    EXPECT_EQ(summary.rfind("The camera took only part of: EXP. COMP..\n", 0), 0u) << summary;
+    EXPECT_EQ(summary.find("did not accept"), std::string::npos) << summary;
+}
+
+// The values that went out as malformed VISCA, each with its member's text.
+struct OutOfRange {
+    const char* member;
+    int value;
+    const char* error;
+    const char* command; // the first bytes of the command it would have made
+};
+const OutOfRange kOutOfRange[] = {
+    {"m_nGainLimit", 255, "m_nGainLimit 255 is out of range", "81 01 04 2C"},
+    {"m_nNR", -1, "m_nNR -1 is out of range", "81 01 04 53"},
+    {"m_nZoomPos", -1, "m_nZoomPos -1 is out of range", "81 01 04 47"},
+};
+
+// Whether CAMERA got a message starting with PREFIX, from its FIRST on.
+bool Got(PlayedCamera& camera, const char* prefix, size_t first)
+{
+    const Bytes p = Hex(prefix);
+    const std::vector<PlayedCamera::Arrival> arrivals = camera.Arrivals();
+    for (size_t i = first; i < arrivals.size(); i++) {
+        const Bytes& m = arrivals[i].message;
+        if (m.size() >= p.size() && std::equal(p.begin(), p.end(), m.begin()))
+            return true;
+    }
+    return false;
+}
+
+TEST(WriteBack, AValueOutOfItsRangeIsNeverSentAndIsNamed)
+{
+    PlayedCamera camera("127.0.67.26", kStation);
+    ASSERT_TRUE(camera.Bound());
+    VISCAEngine engine(Options());
+    const MyCameraInfo current = Blank();
+    for (const OutOfRange& c : kOutOfRange) {
+        MyCameraInfo target = EightChanges(current);
+        FindCameraField(c.member)->Set(target.Settings(), c.value);
+        const size_t first = camera.Count();
+        const Push push = RunPush(engine, "127.0.67.26", target, current, WriteBackOptions{false, 0, 0});
+        EXPECT_EQ(push.outcome.outOfRange, std::vector<std::string>{c.error}) << c.member;
+        EXPECT_FALSE(push.outcome.AllWritten()) << c.member;
+        EXPECT_FALSE(Got(camera, c.command, first)) << c.member;
+        EXPECT_NE(WriteBackSummary(push.outcome).find(std::string("Not sent: ") + c.error + "."), std::string::npos)
+            << WriteBackSummary(push.outcome);
+        // The rest went.
+        EXPECT_GE(push.outcome.written.size(), 8u) << c.member;
+    }
+}
+
+TEST(WriteBack, APositionReplyOfTheWrongLengthLeavesTheRecordAsItWas)
+{
+    // Zoom and focus answered with five bytes instead of seven.
+    PlayedCamera camera("127.0.67.27", kStation, [](const Bytes& m, std::vector<Bytes>& replies, bool&) {
+        if (m == Hex("81 09 04 47 FF") || m == Hex("81 09 04 48 FF")) {
+            replies.push_back(Hex("90 50 00 01 FF"));
+            return true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(camera.Bound());
+    VISCAEngine engine(Options());
+    MyCameraInfo info = Blank();
+    info.m_nZoomPos = 0x01020304;
+    info.m_nFocusPos = 0x05060708;
+    std::promise<SettingsReadOutcome> read;
+    StartReadSettings(engine, "127.0.67.27", false, info, [&](const SettingsReadOutcome& o) { read.set_value(o); });
+    const SettingsReadOutcome o = read.get_future().get();
+    EXPECT_EQ(o.info.m_nZoomPos, 0x01020304);
+    EXPECT_EQ(o.info.m_nFocusPos, 0x05060708);
 }
 
 TEST(WriteBack, ProgressMarksFollowTheStepsAsTheirRepliesArrive)
@@ -442,7 +538,8 @@ TEST(SettingsPush, WritesAFileBackCommandByCommandAndTheCameraReadsBackEqual)
     EXPECT_NE(steps.back().find("name=COM_PAN_TILT_DRIVE_ABSOLUTE_POSITION"), std::string::npos);
     EXPECT_NE(steps.back().find("class=acknowledge"), std::string::npos) << steps.back();
     EXPECT_NE(steps.back().find("progress=100"), std::string::npos) << steps.back();
-    EXPECT_NE(push.out.find("end=completed\nwritten=29\nrefused=0\nnot_sent=0\n"), std::string::npos) << push.out;
+    EXPECT_NE(push.out.find("end=completed\nwritten=29\nrefused=0\npartly=0\nnot_sent=0\n"), std::string::npos)
+        << push.out;
 
     SleepMs(300); // the moves end
     ASSERT_EQ(Tool("settings-pull " + bind + "127.0.67.32 " + fileB).status, 0);
@@ -468,6 +565,31 @@ TEST(SettingsPush, FailsWithoutSendingForAFileThatIsNotASettingsFile)
     EXPECT_NE(run.err.find("nothing was sent"), std::string::npos) << run.err;
     EXPECT_EQ(camera.Count(), 0u);
     unlink(path.c_str());
+}
+
+TEST(SettingsPush, AValueOutOfItsRangeIsRefusedByItsMemberAndNothingIsSent)
+{
+    PlayedCamera camera("127.0.67.36", kTool);
+    ASSERT_TRUE(camera.Bound());
+    // What the camera holds, with one value out of its range.
+    const std::string held = TempPath("held");
+    ASSERT_EQ(Tool(std::string("settings-pull --bind ") + kTool + " 127.0.67.36 " + held).status, 0);
+    for (const OutOfRange& c : kOutOfRange) {
+        MyCameraInfo values;
+        std::string error;
+        ASSERT_TRUE(ReadSettingsFile(held, values.Settings(), error)) << error;
+        FindCameraField(c.member)->Set(values.Settings(), c.value);
+        const std::string path = TempPath("range");
+        ASSERT_TRUE(WriteSettingsFile(path, values.Settings(), error)) << error;
+        const ToolRun run = Tool(std::string("settings-push --bind ") + kTool + " --pause 0 127.0.67.36 " + path);
+        EXPECT_EQ(run.status, 1) << c.member;
+        EXPECT_NE(run.err.find(std::string(c.error) + "; nothing was sent"), std::string::npos) << run.err;
+        // Only the identification and the read: inquiries, no command.
+        for (const PlayedCamera::Arrival& a : camera.Arrivals())
+            EXPECT_NE(a.message[1], 0x01) << c.member << ": " << ToHex(a.message);
+        unlink(path.c_str());
+    }
+    unlink(held.c_str());
 }
 
 TEST(SettingsPush, ACameraThatFallsSilentFailsWithWhatWasWritten)

@@ -550,6 +550,50 @@ TEST(CamsimIp, HabitStrictSequenceNumbers)
     }
 }
 
+TEST(CamsimIp, HabitsOfCamerasThatAreHardOnAStation)
+{
+    SimProcess sim({"--ip", "127.0.50.43,strict-reset,control-error-0200", "--ip", "127.0.50.44,ignore-reset", "--ip",
+                    "127.0.50.45,fault=seq-error", "--ip", "127.0.50.46,drop-within=200", "--reply-port", "0"},
+                   4);
+    ASSERT_TRUE(sim.Ready());
+    UdpPeer peer(kLocal);
+    const char* ask = "81 09 04 00 FF";
+    struct Step {
+        const char* what;
+        const char* cam;
+        uint16_t type;
+        uint32_t seq;
+        const char* payload;
+        uint16_t replyType;
+        std::vector<std::string> replies;
+    } steps[] = {
+        {"strict-reset: a first number", "127.0.50.43", 0x0110, 5, ask, 0x0111, {"90 50 02 FF"}},
+        {"its sequence error comes as 02 00", "127.0.50.43", 0x0110, 5, ask, 0x0200, {"0F 01"}},
+        {"RESET is answered", "127.0.50.43", 0x0200, 0, "01", 0x0201, {"01"}},
+        {"the RESET's own number is not above it", "127.0.50.43", 0x0110, 0, ask, 0x0200, {"0F 01"}},
+        {"the next is", "127.0.50.43", 0x0110, 1, ask, 0x0111, {"90 50 02 FF"}},
+        {"other control errors as 02 00 too", "127.0.50.43", 0x0200, 2, "02", 0x0200, {"0F 02"}},
+        {"ignore-reset: RESET gets nothing", "127.0.50.44", 0x0200, 0, "01", 0, {}},
+        {"requests are answered", "127.0.50.44", 0x0110, 1, ask, 0x0111, {"90 50 02 FF"}},
+        {"fault=seq-error: refused for its number", "127.0.50.45", 0x0110, 1, ask, 0x0201, {"0F 01"}},
+        {"RESET is still answered", "127.0.50.45", 0x0200, 0, "01", 0x0201, {"01"}},
+        {"drop-within: answered", "127.0.50.46", 0x0110, 1, ask, 0x0111, {"90 50 02 FF"}},
+        {"a message soon after its reply is dropped", "127.0.50.46", 0x0110, 2, ask, 0, {}},
+        {"a second later it is answered", "127.0.50.46", 0x0110, 3, ask, 0x0111, {"90 50 02 FF"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        peer.Send(s.cam, s.type, s.seq, Hex(s.payload));
+        std::vector<std::string> got;
+        for (const Reply& r : peer.ReceiveAll()) {
+            EXPECT_EQ(r.type, s.replyType);
+            EXPECT_EQ(r.seq, s.seq);
+            got.push_back(ToHex(r.message));
+        }
+        EXPECT_EQ(got, s.replies);
+    }
+}
+
 // ---------------------------------------------------------------- faults
 
 TEST(CamsimIp, FaultModesPerCamera)

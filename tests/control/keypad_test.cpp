@@ -63,18 +63,24 @@ public:
     {
     }
     bool HasCamera() const override { return m_camera; }
-    void Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done) override
+    wxString Camera() const override { return m_camera ? wxString(m_address) : wxString(); }
+    void Send(const wxString& camera, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+              Done done) override
     {
         m_sent.push_back(type);
+        m_sentTo.push_back({camera.ToStdString(), type});
         VISCARequest r;
         r.type = type;
         r.args = args;
         Pump* pump = &m_pump;
-        m_engine.Submit(m_address, false, r,
+        m_engine.Submit(camera.ToStdString(), false, r,
                         [pump, done](const VISCAResult& result) { pump->Post([done, result]() { done(result); }); });
     }
+    // Another camera is chosen.
+    void Choose(const std::string& address) { m_address = address; }
     bool m_camera = true;
     std::vector<VISCA_COMMAND_TYPE> m_sent;
+    std::vector<std::pair<std::string, VISCA_COMMAND_TYPE>> m_sentTo;
 
 private:
     VISCAEngine& m_engine;
@@ -336,6 +342,35 @@ TEST_F(Keypad, MenuKeysWithoutAnAnswerSendNoStop)
     m_pump.RunFor(400);
     EXPECT_EQ(m_view.m_layout, "menu");
     EXPECT_EQ(keypad.GetFunction(), KeypadLogic::FUNCTION_MENU);
+}
+
+TEST_F(Keypad, AMenuStepsStopGoesToTheCameraOfItsDriveOrBeforeItIsUnloaded)
+{
+    // The camera's own menu is closed, so the keypad's menu steps pan it.
+    camsim_test::SimProcess other({"--ip", "127.0.73.12,speed=40"}, 1);
+    ASSERT_TRUE(other.Ready());
+    const std::string b = "127.0.73.12";
+    for (bool unload : {false, true}) {
+        m_link->m_sentTo.clear();
+        m_keypad->SetFunction(KeypadLogic::FUNCTION_MENU);
+        m_keypad->Key(KeypadLogic::DigitOfMenuKey(KeypadLogic::MENU_LEFT), 0);
+        // Another camera is chosen before the drive's answer is taken in.
+        m_link->Choose(b);
+        if (unload) {
+            m_engine->Forget(kCamera, false);
+            m_keypad->CameraUnloaded(kCamera);
+        }
+        m_pump.RunFor(300);
+        const std::vector<std::pair<std::string, VISCA_COMMAND_TYPE>> expected = {{kCamera, COM_PAN_TILT_DRIVE_LEFT},
+                                                                                  {kCamera, COM_PAN_TILT_DRIVE_STOP}};
+        EXPECT_EQ(m_link->m_sentTo, expected) << (unload ? "unloaded" : "chosen");
+        // The camera stands: two readings a moment apart agree.
+        const int pan = Pan();
+        camsim_test::SleepMs(100);
+        EXPECT_EQ(Pan(), pan) << (unload ? "unloaded" : "chosen");
+        m_link->Choose(kCamera);
+        MoveTo(0);
+    }
 }
 
 TEST_F(Keypad, OnScreenMenuCommandOpensAndClosesTheCamerasMenu)

@@ -25,6 +25,11 @@ TEST(VISCAPolicy, SerialAddressByteIsTheHexadecimalTextAfterTheColon)
         {"/dev/x:181", true, "/dev/x", 0x81}, // the low byte
         {"/dev/x", false, "", 0},
         {":81", false, "", 0},
+        // Paths that hold colons of their own: the address follows the last.
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0:81", true,
+         "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0", 0x81},
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0:1", true,
+         "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0", 0x01},
     };
     for (const Case& c : cases) {
         const VISCATarget t = ParseVISCATarget(c.address, true);

@@ -69,6 +69,40 @@ TEST(CameraJobs, IdentifiesTheModelWhileADeadCameraIsTriedInParallel)
     EXPECT_EQ(engine.State("127.0.72.99:5961", false), VISCALinkState::Offline);
 }
 
+TEST(CameraJobs, AnIdentificationStoppedAtUnloadSendsNothingMore)
+{
+    // A camera played by the test refuses the version inquiry twice; then it
+    // is unloaded while the job pauses before its next attempt.
+    visca_test::PeerCamera camera("127.0.72.20", kLocal);
+    ASSERT_TRUE(camera.Bound());
+    VISCAEngine::Options o = FastOptions();
+    o.replyTimeoutMs = 100;
+    o.probeIntervalMs = 100;
+    VISCAEngine engine(o);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    std::promise<IdentifyOutcome> done;
+    MyCameraInfo info;
+    InitCameraInfo(info);
+    StartIdentify(
+        engine, "127.0.72.20", false, info, [&](const IdentifyOutcome& r) { done.set_value(r); }, 0, stop);
+    for (int i = 0; i < 2; i++) {
+        auto request = camera.NextRequest();
+        ASSERT_TRUE(request);
+        camsim_test::Bytes error = camsim_test::Hex("01 11 00 04 00 00 00 00 90 60 02 FF");
+        std::copy(request->raw.begin() + 4, request->raw.begin() + 8, error.begin() + 4);
+        camera.Send(error);
+    }
+    stop->store(true);
+    engine.Forget("127.0.72.20", false);
+    const IdentifyOutcome outcome = done.get_future().get();
+    EXPECT_FALSE(outcome.answered);
+    // What was on its way when it was unloaded, then nothing: no attempt,
+    // and no probe of a camera nobody has loaded.
+    for (int i = 0; i < 10 && camera.Socket().Receive(300); i++) {
+    }
+    EXPECT_FALSE(camera.Socket().Receive(1000));
+}
+
 TEST(CameraJobs, InvalidAddressEndsTheIdentificationAtOnce)
 {
     VISCAEngine engine(FastOptions());

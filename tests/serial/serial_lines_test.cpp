@@ -251,6 +251,8 @@ TEST(SerialLineUsersAlone, DeviceOfAnAddressAndTheFailureTexts)
     EXPECT_EQ(SerialLineUsers::DeviceOf("/dev/ttyUSB0:1"), "/dev/ttyUSB0");
     EXPECT_EQ(SerialLineUsers::DeviceOf("/dev/ttyUSB0"), "/dev/ttyUSB0");
     EXPECT_EQ(SerialLineUsers::DeviceOf(":81"), "");
+    EXPECT_EQ(SerialLineUsers::DeviceOf("/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0:81"),
+              "/dev/serial/by-path/pci-0000:00:14.0-usb-0:1:1.0-port0");
 
     struct Case {
         int error;

@@ -3,16 +3,20 @@
 // writes that stall, coalescing, offline cameras, cancelling, sequence numbers,
 // and ideal and realistic cameras. Also run under ThreadSanitizer.
 // Addresses: the engine receives on 127.0.70.2:52381; simulated cameras sit on
-// 127.0.70.40 to 127.0.70.49 (127.0.70.41 stays dead); cameras played by the
+// 127.0.70.40 to 127.0.70.69 (127.0.70.41 stays dead); cameras played by the
 // test on 127.0.70.70 and up.
 #include "EngineHarness.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -61,6 +65,22 @@ std::string MessageOf(const VISCARequest& r, unsigned char address = 0x81)
     const int len = BuildVISCAMessage(r.type, r.args.data(), msg);
     msg[0] = address;
     return FormatBytes(msg, len).ToStdString();
+}
+
+// Runs the command line tool with ARGS and INPUT on its standard input
+// (through the shell) and returns what it printed, standard error included.
+std::string RunCli(const std::string& args, const std::string& input = std::string())
+{
+    const std::string command = "printf '%s' '" + input + "' | " + std::string(TAVLIN_VISCA_CLI) + " " + args + " 2>&1";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out)
+        return std::string();
+    std::string text;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, out))
+        text += buf;
+    ::pclose(out);
+    return text;
 }
 
 // Pan and tilt of an INQ_PT_POSITION reply.
@@ -271,6 +291,71 @@ TEST_F(Engine, NewerValuesReplaceWaitingOnesAndStopsAreNeverDropped)
     }
 }
 
+TEST_F(Engine, ARecallOnASerialLineNeverPassesAStoreOfItsCamera)
+{
+    // Replies 150 ms late: while camera 82's inquiry is answered, the
+    // operator recalls memory 0, stores memory 5 and recalls memory 3.
+    SimProcess sim({"--serial", "2,fault=delay,fault-delay=150"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[0]);
+    VISCAEngine engine(SerialOnly());
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+    const std::string a = path + ":81", b = path + ":82";
+    ASSERT_TRUE(Exchange(engine, a, INQ_ZOOM_POSITION, {}, true).Succeeded());
+    log_.Take();
+    struct Step {
+        std::string camera;
+        VISCARequest request;
+    } steps[] = {{b, Req(INQ_ZOOM_POSITION)},
+                 {b, Req(INQ_FOCUS_POSITION)},
+                 {a, Req(COM_MEMORY_RECALL, {0})},
+                 {a, Req(COM_MEMORY_SET, {5})},
+                 {a, Req(COM_MEMORY_RECALL, {3})}};
+    std::vector<Pending> pending;
+    // The first inquiry is on its way before the others are submitted.
+    pending.push_back(Submit(engine, steps[0].camera, steps[0].request, true));
+    std::vector<std::string> lines =
+        TakeLogUntil(log_, [](const std::vector<std::string>& l) { return !WithPrefix(l, "TX: 82 09 04 47").empty(); });
+    for (size_t i = 1; i < std::size(steps); i++)
+        pending.push_back(Submit(engine, steps[i].camera, steps[i].request, true));
+    for (const Pending& p : pending)
+        EXPECT_TRUE(p.Get().Succeeded());
+    // The first recall passes camera 82's waiting inquiry; the second stays
+    // behind the store.
+    const std::vector<std::string> expected = {MessageOf(steps[0].request, 0x82), MessageOf(steps[2].request),
+                                               MessageOf(steps[1].request, 0x82), MessageOf(steps[3].request),
+                                               MessageOf(steps[4].request)};
+    for (const std::string& l : TakeLogLines(log_, 100, 400))
+        lines.push_back(l);
+    EXPECT_EQ(SentMessages(lines), expected);
+}
+
+TEST_F(Engine, StopsAndRecallsAreNeverRefusedForAFullQueue)
+{
+    // Replies 20 ms late: the first inquiry is under way while the others
+    // fill the queue (a page's REVERT alone submits about 30).
+    SimProcess sim({"--ip", "127.0.70.62,fault=delay,fault-delay=20", "--serial", "1,fault=delay,fault-delay=20"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[1]);
+    VISCAEngine engine(EngineOptions(kLocal));
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+    for (bool serial : {false, true}) {
+        const std::string camera = serial ? path + ":81" : "127.0.70.62";
+        std::vector<Pending> filler;
+        for (int i = 0; i < 33; i++)
+            filler.push_back(Submit(engine, camera, Req(INQ_ZOOM_POSITION), serial));
+        Pending refused = Submit(engine, camera, Req(INQ_FOCUS_POSITION), serial);
+        Pending stop = Submit(engine, camera, Req(COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5}), serial);
+        Pending recall = Submit(engine, camera, Req(COM_MEMORY_RECALL, {0}), serial);
+        EXPECT_EQ(refused.Get().outcome, VISCAOutcome::QueueFull) << camera;
+        EXPECT_TRUE(stop.Get().Succeeded()) << camera;
+        EXPECT_TRUE(recall.Get().Succeeded()) << camera;
+        for (const Pending& p : filler)
+            EXPECT_TRUE(p.Get().Succeeded()) << camera;
+        log_.Take();
+    }
+}
+
 TEST_F(Engine, CameraGoesOfflineAfterThreeSilentExchangesAndComesBack)
 {
     VISCAEngine::Options o = EngineOptions(kLocal, 200);
@@ -339,6 +424,79 @@ TEST_F(Engine, CameraGoesOfflineAfterThreeSilentExchangesAndComesBack)
     answer.get();
 }
 
+TEST_F(Engine, OfflineCamerasProbesNeitherStallTheirLineNorSpin)
+{
+    // Cameras 81, 83 and 84 of a line are dead; 82, played by the test, answers.
+    PtyLine line;
+    std::atomic<bool> stop{false};
+    std::thread far([&]() {
+        while (!stop) {
+            const Bytes m = line.ReadMessage(50);
+            if (m.size() >= 3 && m[0] == 0x82)
+                line.Write(m[1] == 0x01 ? Hex("A0 41 FF") : Hex("A0 50 02 FF"));
+        }
+    });
+    VISCAEngine::Options o = SerialOnly(400);
+    o.offlineAfter = 1;
+    o.probeIntervalMs = 200;
+    o.serialProbeTimeoutMs = 100;
+    VISCAEngine engine(o);
+    ASSERT_TRUE(engine.OpenSerialLine(line.Path(), 9600));
+    const std::string live = line.Path() + ":82";
+    for (const char* dead : {":81", ":83", ":84"}) {
+        EXPECT_EQ(Exchange(engine, line.Path() + dead, INQ_D_ZOOM_MODE, {}, true).outcome, VISCAOutcome::Timeout);
+        EXPECT_EQ(engine.State(line.Path() + dead, true), VISCALinkState::Offline);
+    }
+    // While the three are probed, the I/O thread sleeps between its work.
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto start = Clock::now();
+    SleepMs(1000);
+    ::getrusage(RUSAGE_SELF, &after);
+    auto cpu = [](const rusage& r) {
+        return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    };
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double share = (cpu(after) - cpu(before)) / wall;
+    std::printf("CPU while three offline cameras are probed: %.1f%% of the time\n", 100 * share);
+    EXPECT_LT(share, 0.25);
+    // The live camera's stops wait at most one probe, never a request's reply time.
+    double worst = 0;
+    for (int i = 0; i < 20; i++) {
+        VISCAResult r = Exchange(engine, live, COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5}, true);
+        EXPECT_TRUE(r.Succeeded());
+        worst = std::max(worst, r.ms);
+        SleepMs(40);
+    }
+    std::printf("live camera's stop beside three probed cameras: worst %.1f ms (probe %d ms, reply time %d ms)\n",
+                worst, o.serialProbeTimeoutMs, o.serialReplyTimeoutMs);
+    // One probe (100 ms) and the stop's own exchange; half a request's reply
+    // time to spare.
+    EXPECT_LT(worst, o.serialProbeTimeoutMs + o.serialReplyTimeoutMs / 2);
+    stop = true;
+    far.join();
+}
+
+TEST_F(Engine, ASerialDevicePathWithColonsReachesItsCamera)
+{
+    // A pseudo-terminal under a name like the system's by-path names.
+    PtyLine line;
+    char dir[] = "/tmp/tavlin-by-path-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/pci-0000:00:14.0-usb-0:1:1.0-port0";
+    ASSERT_EQ(::symlink(line.Path().c_str(), path.c_str()), 0);
+    {
+        VISCAEngine engine(SerialOnly());
+        ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+        auto far = line.AnswerNext({Hex("90 41 FF")});
+        VISCAResult r = Exchange(engine, path + ":81", COM_ZOOM_STOP, {}, true);
+        EXPECT_EQ(ToHex(far.get()), "81 01 04 07 00 FF");
+        EXPECT_TRUE(r.Succeeded()) << VISCAOutcomeName(r.outcome);
+    }
+    ::unlink(path.c_str());
+    ::rmdir(dir);
+}
+
 TEST_F(Engine, UnloadingACameraCancelsItsRequestsInFlight)
 {
     SimProcess sim({"--ip", kLive}, 1);
@@ -395,59 +553,301 @@ TEST_F(Engine, UnloadingACameraCancelsItsRequestsInFlight)
     }
 }
 
-TEST_F(Engine, StrictCameraIsResetAtFirstContactAndNumberedFromZero)
+TEST_F(Engine, StrictCameraIsResetAtFirstContactAndNumberedFromOne)
 {
-    SimProcess sim({"--ip", "127.0.70.44,strict-seq"}, 1);
+    // One camera forgets its count at RESET and takes any number after it,
+    // the other wants a number above the RESET's: both take 1.
+    SimProcess sim({"--ip", "127.0.70.44,strict-seq", "--ip", "127.0.70.50,strict-reset"}, 2);
     ASSERT_TRUE(sim.Ready());
     VISCAEngine engine(EngineOptions(kLocal));
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(Exchange(engine, "127.0.70.44", INQ_ZOOM_POSITION).code, 15);
-    std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 8), "[0] TX: ");
-    EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
-                                            "[0] TX: 01 10 00 05 00 00 00 00 81 09 04 47 ff ",
-                                            "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
-                                            "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff "}));
+    for (const char* camera : {"127.0.70.44", "127.0.70.50"}) {
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(Exchange(engine, camera, INQ_ZOOM_POSITION).code, 15) << camera;
+        std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 8), "[0] TX: ");
+        EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
+                                                "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 03 81 09 04 47 ff "}))
+            << camera;
+    }
 }
 
-TEST_F(Engine, SequenceErrorFailsAndTheNextRequestResets)
+TEST_F(Engine, EveryDatagramTakesANewNumberWhateverBecameOfTheOneBefore)
 {
+    // Cameras that check numbers, whose third message (RESET is the first)
+    // is refused with an error or goes unanswered: the request after it
+    // still gets through, with the next number and no second RESET.
+    SimProcess sim({"--ip", "127.0.70.51,strict-seq,fault=error,fault-every=3", "--ip",
+                    "127.0.70.52,strict-reset,fault=error,fault-every=3", "--ip",
+                    "127.0.70.53,strict-seq,fault=no-reply,fault-every=3", "--ip",
+                    "127.0.70.54,strict-reset,fault=no-reply,fault-every=3"},
+                   4);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine::Options o = EngineOptions(kLocal, 300);
+    o.resendOnTimeout = false; // the request that timed out stays unanswered
+    VISCAEngine engine(o);
+    struct Case {
+        const char* camera;
+        VISCAOutcome second;
+    } cases[] = {{"127.0.70.51", VISCAOutcome::ErrorReply},
+                 {"127.0.70.52", VISCAOutcome::ErrorReply},
+                 {"127.0.70.53", VISCAOutcome::Timeout},
+                 {"127.0.70.54", VISCAOutcome::Timeout}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Exchange(engine, c.camera, INQ_ZOOM_POSITION).code, 15) << c.camera;
+        EXPECT_EQ(Exchange(engine, c.camera, INQ_ZOOM_POSITION).outcome, c.second) << c.camera;
+        VISCAResult r = Exchange(engine, c.camera, INQ_ZOOM_POSITION);
+        EXPECT_EQ(r.code, 15) << c.camera << " " << HexOf(r.reply);
+        std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 100, 300), "[0] TX: ");
+        EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
+                                                "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 03 81 09 04 47 ff "}))
+            << c.camera;
+    }
+}
+
+TEST_F(Engine, CameraThatIgnoresResetIsControlledAnyway)
+{
+    // RESET goes unanswered: the request follows it, and those after it go
+    // without RESET, numbered on.
+    SimProcess sim({"--ip", "127.0.70.55,ignore-reset", "--ip", "127.0.70.56,ignore-reset,strict-seq"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    VISCAEngine engine(EngineOptions(kLocal, 300));
+    StateLog states;
+    states.Attach(engine);
+    for (const char* camera : {"127.0.70.55", "127.0.70.56"}) {
+        for (VISCA_COMMAND_TYPE type : {INQ_ZOOM_POSITION, COM_ZOOM_STOP, INQ_ZOOM_POSITION, COM_ZOOM_STOP}) {
+            VISCAResult r = Exchange(engine, camera, type);
+            EXPECT_TRUE(r.Succeeded()) << camera << " " << FindVISCACommand(type)->name << " "
+                                       << VISCAOutcomeName(r.outcome);
+        }
+        std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 100, 300), "[0] TX: ");
+        EXPECT_EQ(tx, (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram),
+                                                "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                                "[0] TX: 01 00 00 06 00 00 00 02 81 01 04 07 00 ff ",
+                                                "[0] TX: 01 10 00 05 00 00 00 03 81 09 04 47 ff ",
+                                                "[0] TX: 01 00 00 06 00 00 00 04 81 01 04 07 00 ff "}))
+            << camera;
+        EXPECT_EQ(engine.State(camera, false), VISCALinkState::Online) << camera;
+    }
+    EXPECT_TRUE(states.Changes().empty());
+}
+
+TEST_F(Engine, SequenceErrorInEitherFormResetsAndSendsTheRequestAgainOnce)
+{
+    // The control error comes as a control reply (02 01) or, from some
+    // cameras, with the payload type of a control command (02 00).
     PeerCamera camera("127.0.70.70", kLocal);
     ASSERT_TRUE(camera.Bound());
     VISCAEngine engine(EngineOptions(kLocal));
-    auto far = camera.AnswerNext({Hex("02 01 00 02 00 00 00 00 0F 01")});
-    VISCAResult r = Exchange(engine, "127.0.70.70", INQ_ZOOM_POSITION);
-    ASSERT_TRUE(far.get());
-    EXPECT_EQ(r.code, -1);
-    EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply);
-    EXPECT_EQ(HexOf(r.reply), "0f 01");
-    EXPECT_EQ(camera.Resets(), 1);
+    int resets = 0;
+    for (const char* type : {"02 01", "02 00"}) {
+        // Refused once: RESET, and the request goes again, numbered from 1.
+        engine.Forget("127.0.70.70", false);
+        auto far = std::async(std::launch::async, [&]() {
+            auto first = camera.NextRequest();
+            if (first)
+                camera.Send(Hex(std::string(type) + " 00 02 00 00 00 01 0F 01"));
+            auto again = camera.NextRequest();
+            if (again)
+                camera.Send(Hex("01 11 00 03 00 00 00 01 90 41 FF"));
+            return std::make_pair(first, again);
+        });
+        VISCAResult r = Exchange(engine, "127.0.70.70", COM_ZOOM_STOP);
+        auto requests = far.get();
+        ASSERT_TRUE(requests.first && requests.second) << type;
+        EXPECT_EQ(requests.second->raw, requests.first->raw) << type;
+        EXPECT_EQ(camera.Resets(), resets += 2) << type;
+        EXPECT_EQ(r.code, 11) << type;
+        EXPECT_TRUE(r.Succeeded()) << type;
 
-    auto next = camera.AnswerNext({Hex("01 11 00 03 00 00 00 00 90 41 FF")});
-    r = Exchange(engine, "127.0.70.70", COM_ZOOM_STOP);
-    auto request = next.get();
-    ASSERT_TRUE(request);
-    EXPECT_EQ(camera.Resets(), 2);
-    EXPECT_EQ(request->seq, 0u);
-    EXPECT_EQ(r.code, 11);
-    EXPECT_TRUE(r.Succeeded());
+        // Refused twice: the second refusal is the answer.
+        auto twice = std::async(std::launch::async, [&]() {
+            int n = 0;
+            for (; n < 2; n++) {
+                auto request = camera.NextRequest();
+                if (!request)
+                    break;
+                Bytes error = Hex(std::string(type) + " 00 02 00 00 00 00 0F 01");
+                std::copy(request->raw.begin() + 4, request->raw.begin() + 8, error.begin() + 4);
+                camera.Send(error);
+            }
+            return n;
+        });
+        r = Exchange(engine, "127.0.70.70", INQ_ZOOM_POSITION);
+        EXPECT_EQ(twice.get(), 2) << type;
+        EXPECT_EQ(camera.Resets(), resets += 1) << type;
+        EXPECT_EQ(r.code, -1) << type;
+        EXPECT_EQ(r.outcome, VISCAOutcome::ErrorReply) << type;
+        EXPECT_EQ(r.replyClass, REPLY_ERROR) << type;
+        EXPECT_EQ(HexOf(r.reply), "0f 01") << type;
+    }
+}
+
+TEST_F(Engine, SimulatedSequenceErrorsInEitherFormAreMendedAndReportedAsErrors)
+{
+    // Every third message (RESET is the first) refused for its number.
+    SimProcess sim({"--ip", "127.0.70.57,fault=seq-error,fault-every=3", "--ip",
+                    "127.0.70.58,fault=seq-error,fault-every=3,control-error-0200", "--ip",
+                    "127.0.70.59,fault=seq-error", "--ip", "127.0.70.60,fault=seq-error,control-error-0200"},
+                   4);
+    ASSERT_TRUE(sim.Ready());
+    {
+        VISCAEngine engine(EngineOptions(kLocal));
+        for (const char* camera : {"127.0.70.57", "127.0.70.58"}) {
+            EXPECT_EQ(Exchange(engine, camera, INQ_ZOOM_POSITION).code, 15) << camera;
+            EXPECT_EQ(Exchange(engine, camera, COM_ZOOM_STOP).code, 11) << camera;
+            std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 100, 300), "[0] TX: ");
+            EXPECT_EQ(tx, (std::vector<std::string>{
+                              Logged("[0] TX: ", kResetDatagram), "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                              "[0] TX: 01 00 00 06 00 00 00 02 81 01 04 07 00 ff ", Logged("[0] TX: ", kResetDatagram),
+                              "[0] TX: 01 00 00 06 00 00 00 01 81 01 04 07 00 ff "}))
+                << camera;
+        }
+    }
+    // Cameras that refuse everything: send and batch report the error as one.
+    for (const char* camera : {"127.0.70.59", "127.0.70.60"}) {
+        const std::string text =
+            RunCli(std::string("send --bind ") + kLocal + " --grace 0 " + camera + " COM_ZOOM_STOP");
+        EXPECT_NE(text.find("\nresult=-1\nreply=0f 01\nclass=error\n"), std::string::npos) << text;
+    }
+    const std::string batch =
+        RunCli(std::string("batch --bind ") + kLocal, "127.0.70.59 COM_ZOOM_STOP\n127.0.70.60 INQ_ZOOM_POSITION\n");
+    for (const char* line : {"target=127.0.70.59 name=COM_ZOOM_STOP result=-1 class=error reply=0f 01 ",
+                             "target=127.0.70.60 name=INQ_ZOOM_POSITION result=-1 class=error reply=0f 01 "})
+        EXPECT_NE(batch.find(line), std::string::npos) << batch;
 }
 
 TEST_F(Engine, NumberResetsBeforeItWouldWrap)
 {
-    SimProcess sim({"--ip", "127.0.70.45,strict-seq"}, 1);
-    ASSERT_TRUE(sim.Ready());
-    VISCAEngine engine(EngineOptions(kLocal));
-    // RESET, numbers 0 to 255, then RESET again and 0 and 1.
-    for (int i = 0; i < 258; ++i) {
-        VISCAResult r = Exchange(engine, "127.0.70.45", INQ_ZOOM_POSITION);
-        ASSERT_EQ(r.code, 15) << "exchange " << i;
+    for (const char* habit : {"strict-seq", "strict-reset"}) {
+        SimProcess sim({"--ip", std::string("127.0.70.45,") + habit}, 1);
+        ASSERT_TRUE(sim.Ready());
+        VISCAEngine engine(EngineOptions(kLocal));
+        // RESET, numbers 1 to 255, then RESET again and 1, 2 and 3.
+        for (int i = 0; i < 258; ++i) {
+            VISCAResult r = Exchange(engine, "127.0.70.45", INQ_ZOOM_POSITION);
+            ASSERT_EQ(r.code, 15) << habit << ": exchange " << i;
+        }
+        std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 2 * 258 + 4), "[0] TX: ");
+        ASSERT_EQ(tx.size(), 260u) << habit;
+        EXPECT_EQ(tx[0], Logged("[0] TX: ", kResetDatagram)) << habit;
+        EXPECT_EQ(tx[1], "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ") << habit;
+        EXPECT_EQ(tx[255], "[0] TX: 01 10 00 05 00 00 00 ff 81 09 04 47 ff ") << habit;
+        EXPECT_EQ(tx[256], Logged("[0] TX: ", kResetDatagram)) << habit;
+        EXPECT_EQ(tx[257], "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ") << habit;
+        EXPECT_EQ(tx[259], "[0] TX: 01 10 00 05 00 00 00 03 81 09 04 47 ff ") << habit;
+        log_.Take();
     }
-    std::vector<std::string> tx = WithPrefix(TakeLogLines(log_, 2 * 258 + 4), "[0] TX: ");
-    ASSERT_EQ(tx.size(), 260u);
-    EXPECT_EQ(tx[256], "[0] TX: 01 10 00 05 00 00 00 ff 81 09 04 47 ff ");
-    EXPECT_EQ(tx[257], Logged("[0] TX: ", kResetDatagram));
-    EXPECT_EQ(tx[258], "[0] TX: 01 10 00 05 00 00 00 00 81 09 04 47 ff ");
-    EXPECT_EQ(tx[259], "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ");
+}
+
+TEST_F(Engine, ALateReplyIsNeverTakenForTheAnswerToTheNextRequest)
+{
+    // The first and third inquiries are answered after the engine has given
+    // up on them, while the next inquiry is under way.
+    SimProcess sim({"--ip", "127.0.70.61,late-reply=300", "--serial", "1,late-reply=300"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[1]);
+    VISCAEngine::Options o = EngineOptions(kLocal, 200);
+    o.serialReplyTimeoutMs = 200;
+    o.resendOnTimeout = false; // a timed-out inquiry stays unanswered
+    VISCAEngine engine(o);
+    ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+    struct Case {
+        const char* name;
+        std::string address;
+        bool serial;
+        const char* prefix; // of the line that logs the late reply
+    } cases[] = {{"ip", "127.0.70.61", false, "[2] RX: 01 11 00 07 "}, {"serial", path + ":81", true, "RX: 90 50 "}};
+    for (const Case& c : cases) {
+        // Zoom at 0, red gain 80: their replies differ.
+        ASSERT_TRUE(Exchange(engine, c.address, COM_ZOOM_STOP, {}, c.serial).Succeeded()) << c.name;
+        log_.Take();
+        std::vector<Pending> p;
+        for (VISCA_COMMAND_TYPE t : {INQ_ZOOM_POSITION, INQ_FOCUS_POSITION, INQ_R_GAIN, INQ_ZOOM_POSITION})
+            p.push_back(Submit(engine, c.address, Req(t), c.serial));
+        const VISCAResult zoomLate = p[0].Get(), focus = p[1].Get(), gainLate = p[2].Get(), zoom = p[3].Get();
+        EXPECT_EQ(zoomLate.outcome, VISCAOutcome::Timeout) << c.name;
+        EXPECT_EQ(focus.outcome, VISCAOutcome::Replied) << c.name;
+        EXPECT_NE(HexOf(focus.reply), "90 50 00 00 00 00 ff") << c.name;
+        // The zoom's late reply came while the gain inquiry was under way.
+        EXPECT_EQ(gainLate.outcome, VISCAOutcome::Timeout) << c.name << ": " << HexOf(gainLate.reply);
+        EXPECT_EQ(zoom.outcome, VISCAOutcome::Replied) << c.name;
+        EXPECT_EQ(HexOf(zoom.reply), "90 50 00 00 00 00 ff") << c.name;
+        // Both late replies were logged, and only logged.
+        const auto late = WithPrefix(TakeLogLines(log_, 100, 700), c.prefix);
+        EXPECT_GE(late.size(), 2u) << c.name;
+    }
+}
+
+TEST_F(Engine, CamerasThatDropHastyRequestsArePacedAndIdempotentRequestsGoAgain)
+{
+    // The cameras miss a message that comes within 40 ms of their last reply.
+    SimProcess sim({"--ip", "127.0.70.63,drop-within=40", "--serial", "1,drop-within=40"}, 2);
+    ASSERT_TRUE(sim.Ready());
+    const std::string path = SerialPathOf(sim.Lines()[1]);
+    struct Case {
+        const char* name;
+        std::string address;
+        bool serial;
+        const char* tx; // the start of a request's log line, before its message
+    } cases[] = {{"ip", "127.0.70.63", false, "[0] TX: 01 "}, {"serial", path + ":81", true, "TX: "}};
+    // How often the log shows MESSAGE (as built for camera 81) going out.
+    auto sent = [](const std::vector<std::string>& lines, const Case& c, const VISCARequest& r) {
+        const std::string message = MessageOf(r);
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.compare(0, std::strlen(c.tx), c.tx) == 0 && l.size() >= message.size() &&
+                   l.compare(l.size() - message.size(), message.size(), message) == 0;
+        });
+    };
+    const VISCARequest zoom = Req(INQ_ZOOM_POSITION), focus = Req(INQ_FOCUS_POSITION);
+    const VISCARequest drive = Req(COM_PAN_TILT_DRIVE_UP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5});
+    const VISCARequest stop = Req(COM_PAN_TILT_DRIVE_STOP, {0, 0, 0, 0, 0, 0, 0, 0, 5, 5});
+
+    // Paced: every request waits 60 ms after the camera's last reply, and
+    // none is missed.
+    {
+        VISCAEngine::Options o = EngineOptions(kLocal, 300);
+        o.serialReplyTimeoutMs = 300;
+        o.paceMs = 60;
+        VISCAEngine engine(o);
+        ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+        for (const Case& c : cases) {
+            std::vector<Pending> pending;
+            for (int i = 0; i < 10; i++)
+                pending.push_back(Submit(engine, c.address, zoom, c.serial));
+            for (const Pending& p : pending)
+                EXPECT_EQ(p.Get().outcome, VISCAOutcome::Replied) << c.name;
+            EXPECT_EQ(sent(TakeLogLines(log_, 100, 300), c, zoom), 10) << c.name;
+        }
+    }
+    // Unpaced: a missed inquiry or stop goes once more, a missed drive never.
+    {
+        VISCAEngine::Options o = EngineOptions(kLocal, 300);
+        o.serialReplyTimeoutMs = 300;
+        o.paceMs = 0;
+        VISCAEngine engine(o);
+        ASSERT_TRUE(engine.OpenSerialLine(path, 9600));
+        for (const Case& c : cases) {
+            SleepMs(100); // the first inquiry is not missed
+            std::vector<Pending> pending;
+            for (const VISCARequest& r : {zoom, focus, drive})
+                pending.push_back(Submit(engine, c.address, r, c.serial));
+            EXPECT_EQ(pending[0].Get().outcome, VISCAOutcome::Replied) << c.name;
+            EXPECT_EQ(pending[1].Get().outcome, VISCAOutcome::Replied) << c.name;
+            EXPECT_EQ(pending[2].Get().outcome, VISCAOutcome::Timeout) << c.name;
+            // Right after a reply again: the stop is missed once, then taken.
+            Pending p = Submit(engine, c.address, focus, c.serial);
+            Pending s = Submit(engine, c.address, stop, c.serial);
+            EXPECT_EQ(p.Get().outcome, VISCAOutcome::Replied) << c.name;
+            EXPECT_EQ(s.Get().outcome, VISCAOutcome::Replied) << c.name;
+            const std::vector<std::string> lines = TakeLogLines(log_, 100, 300);
+            EXPECT_EQ(sent(lines, c, focus), 3) << c.name;
+            EXPECT_EQ(sent(lines, c, drive), 1) << c.name;
+            EXPECT_EQ(sent(lines, c, stop), 2) << c.name;
+        }
+    }
 }
 
 TEST_F(Engine, HomeAndResetGoOutInTheirVISCAFormAndAreAccepted)

@@ -63,15 +63,16 @@ TEST_F(IpExchange, FirstContactResetsThenCommandIsAcknowledgedAndCompleted)
     EXPECT_EQ(r.code, 11);
     EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
     EXPECT_EQ(HexOf(r.reply), "90 41 ff");
-    EXPECT_EQ(HexOf(r.datagram), "01 11 00 03 00 00 00 00 90 41 ff");
+    EXPECT_EQ(HexOf(r.datagram), "01 11 00 03 00 00 00 01 90 41 ff");
+    // RESET carries 0, the first request 1.
     EXPECT_EQ(Log(5), (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram), Logged("[1] RX: ", kResetReply),
-                                                "[0] TX: 01 00 00 06 00 00 00 00 81 01 04 07 25 ff ",
-                                                "[1] RX: 01 11 00 03 00 00 00 00 90 41 ff ",
-                                                "[2] RX: 01 11 00 03 00 00 00 00 90 51 ff "}));
+                                                "[0] TX: 01 00 00 06 00 00 00 01 81 01 04 07 25 ff ",
+                                                "[1] RX: 01 11 00 03 00 00 00 01 90 41 ff ",
+                                                "[2] RX: 01 11 00 03 00 00 00 01 90 51 ff "}));
     EXPECT_EQ(Send("127.0.70.11", COM_ZOOM_STOP).code, 11);
 }
 
-TEST_F(IpExchange, EachMatchedReplyAdvancesTheCamerasOwnSequenceNumber)
+TEST_F(IpExchange, EachDatagramAdvancesTheCamerasOwnSequenceNumber)
 {
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Send("127.0.70.11", INQ_ZOOM_POSITION).code, 15);
@@ -79,9 +80,9 @@ TEST_F(IpExchange, EachMatchedReplyAdvancesTheCamerasOwnSequenceNumber)
     ASSERT_EQ(Send("127.0.70.18", INQ_ZOOM_POSITION).code, 15);
     Log();
     EXPECT_EQ(Send("127.0.70.11", COM_ZOOM_TELE, {5}).code, 11);
-    EXPECT_EQ(Log(3), (std::vector<std::string>{"[0] TX: 01 00 00 06 00 00 00 03 81 01 04 07 25 ff ",
-                                                "[1] RX: 01 11 00 03 00 00 00 03 90 41 ff ",
-                                                "[2] RX: 01 11 00 03 00 00 00 03 90 51 ff "}));
+    EXPECT_EQ(Log(3), (std::vector<std::string>{"[0] TX: 01 00 00 06 00 00 00 04 81 01 04 07 25 ff ",
+                                                "[1] RX: 01 11 00 03 00 00 00 04 90 41 ff ",
+                                                "[2] RX: 01 11 00 03 00 00 00 04 90 51 ff "}));
 }
 
 TEST_F(IpExchange, InquiryReturnsWhatACommandSet)
@@ -102,18 +103,19 @@ TEST_F(IpExchange, InquiryReturnsWhatACommandSet)
     EXPECT_EQ(lines[1].substr(0, 8), "[1] RX: ");
 }
 
-TEST_F(IpExchange, ReplyWithAnotherSequenceNumberIsAcceptedAndTheNumberStays)
+TEST_F(IpExchange, ReplyWithAnotherSequenceNumberIsAcceptedAndTheNumberGoesOn)
 {
     for (int i = 0; i < 2; ++i) {
         VISCAResult r = Send("127.0.70.12", INQ_ZOOM_POSITION);
         EXPECT_EQ(r.code, 15);
         EXPECT_EQ(r.outcome, VISCAOutcome::Replied);
     }
-    // Both inquiries went out with number 0: an unmatched reply does not advance it.
+    // The camera never echoes a number: its replies are taken as they come,
+    // and each datagram still has a number of its own.
     std::vector<std::string> tx = WithPrefix(Log(), "[0] TX: 01 10");
     ASSERT_EQ(tx.size(), 2u);
-    EXPECT_EQ(tx[0].substr(0, 32), "[0] TX: 01 10 00 05 00 00 00 00 ");
-    EXPECT_EQ(tx[1].substr(0, 32), "[0] TX: 01 10 00 05 00 00 00 00 ");
+    EXPECT_EQ(tx[0].substr(0, 32), "[0] TX: 01 10 00 05 00 00 00 01 ");
+    EXPECT_EQ(tx[1].substr(0, 32), "[0] TX: 01 10 00 05 00 00 00 02 ");
 }
 
 TEST_F(IpExchange, ErrorReplyFailsWithItsBytes)
@@ -126,7 +128,7 @@ TEST_F(IpExchange, ErrorReplyFailsWithItsBytes)
     EXPECT_FALSE(r.Succeeded());
     std::vector<std::string> lines = Log();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[3], "[1] RX: 01 11 00 04 00 00 00 00 90 61 41 ff ");
+    EXPECT_EQ(lines[3], "[1] RX: 01 11 00 04 00 00 00 01 90 61 41 ff ");
     EXPECT_EQ(lines[4], "Error");
 }
 
@@ -135,11 +137,13 @@ TEST_F(IpExchange, SilentCameraTimesOutWithoutARxLine)
     VISCAResult r = Send("127.0.70.14", INQ_ZOOM_POSITION);
     EXPECT_EQ(r.code, -1);
     EXPECT_EQ(r.outcome, VISCAOutcome::Timeout);
-    EXPECT_GE(r.ms, 1450);
-    EXPECT_LT(r.ms, 5000);
-    // The camera answers RESET, then nothing: no line after the request's.
+    EXPECT_GE(r.ms, 2 * 1450);
+    EXPECT_LT(r.ms, 8000);
+    // The camera answers RESET, then nothing: the inquiry goes once more, with
+    // a new number, and no line follows.
     EXPECT_EQ(Log(), (std::vector<std::string>{Logged("[0] TX: ", kResetDatagram), Logged("[1] RX: ", kResetReply),
-                                               "[0] TX: 01 10 00 05 00 00 00 00 81 09 04 47 ff "}));
+                                               "[0] TX: 01 10 00 05 00 00 00 01 81 09 04 47 ff ",
+                                               "[0] TX: 01 10 00 05 00 00 00 02 81 09 04 47 ff "}));
 }
 
 TEST_F(IpExchange, CompletionBeforeAcknowledgeReadsBoth)
@@ -149,8 +153,8 @@ TEST_F(IpExchange, CompletionBeforeAcknowledgeReadsBoth)
     EXPECT_EQ(HexOf(r.reply), "90 41 ff");
     std::vector<std::string> lines = Log();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[3], "[1] RX: 01 11 00 03 00 00 00 00 90 51 ff ");
-    EXPECT_EQ(lines[4], "[1] RX: 01 11 00 03 00 00 00 00 90 41 ff ");
+    EXPECT_EQ(lines[3], "[1] RX: 01 11 00 03 00 00 00 01 90 51 ff ");
+    EXPECT_EQ(lines[4], "[1] RX: 01 11 00 03 00 00 00 01 90 41 ff ");
 }
 
 TEST_F(IpExchange, AcknowledgeAndCompletionInOneDatagram)
@@ -160,7 +164,7 @@ TEST_F(IpExchange, AcknowledgeAndCompletionInOneDatagram)
     EXPECT_EQ(r.replyClass, REPLY_ACK);
     EXPECT_EQ(HexOf(r.reply), "90 41 ff 90 51 ff");
     std::vector<std::string> lines = Log();
-    EXPECT_EQ(lines.back(), "[1] RX: 01 11 00 06 00 00 00 00 90 41 ff 90 51 ff ");
+    EXPECT_EQ(lines.back(), "[1] RX: 01 11 00 06 00 00 00 01 90 41 ff 90 51 ff ");
 }
 
 TEST_F(IpExchange, RepliesOnSocketsOneAndTwo)
@@ -177,7 +181,7 @@ TEST_F(IpExchange, RepliesOnSocketsOneAndTwo)
         TakeLogUntil(log_, [](const std::vector<std::string>& l) { return WithPrefix(l, "[2] RX: ").size() >= 3; }),
         "[2] RX: ");
     ASSERT_EQ(late.size(), 3u);
-    EXPECT_EQ(late[1], "[2] RX: 01 11 00 03 00 00 00 01 90 52 ff ");
+    EXPECT_EQ(late[1], "[2] RX: 01 11 00 03 00 00 00 02 90 52 ff ");
 }
 
 TEST_F(IpExchange, TruncatedAndGarbageRepliesEndTheExchangeAndNeverPassForReplies)
@@ -287,7 +291,9 @@ TEST_F(IpExchange, DatagramsOfOtherKindsAndSizes)
          "Malformed reply: 48 bytes announced, 11 received."},
         {tooLong, -1, VISCAOutcome::Failed, nullptr},
         {Bytes(), -1, VISCAOutcome::Failed, "ERROR: failed to receive data."},
-        {Hex("02 01 00 02 00 00 00 00 0F 01"), -1, VISCAOutcome::ErrorReply, "Error"},
+        // Control errors in both forms (a sequence error goes again: Engine tests).
+        {Hex("02 01 00 02 00 00 00 00 0F 02"), -1, VISCAOutcome::ErrorReply, "Error"},
+        {Hex("02 00 00 02 00 00 00 00 0F 02"), -1, VISCAOutcome::ErrorReply, "Error"},
     };
     for (const Case& c : cases) {
         auto peer = camera.AnswerNext({c.reply});

@@ -47,16 +47,16 @@ first() { # name, output, expected first lines (one per argument)
 }
 VISCA="ip netns exec $NSH $VISCA"
 out=$($VISCA send 10.231.77.2 INQ_CAM_VERSION)
-# First contact: the camera's sequence count is reset, then numbering starts at 0.
+# First contact: the camera's sequence count is reset (RESET carries 0), then numbering starts at 1.
 first reset "$out" "[0] TX: 02 00 00 01 00 00 00 00 01 " "[1] RX: 02 01 00 01 00 00 00 00 01 " \
-  "[0] TX: 01 10 00 05 00 00 00 00 81 09 00 02 ff "
-check version "$out" "[0] TX: 01 10 00 05 00 00 00 00 81 09 00 02 ff "
+  "[0] TX: 01 10 00 05 00 00 00 01 81 09 00 02 ff "
+check version "$out" "[0] TX: 01 10 00 05 00 00 00 01 81 09 00 02 ff "
 check version "$out" "result=18"
 id=$($VISCA identify $(sed -n 's/^reply=//p' <<<"$out"))
 check identify "$id" "m_strModel=ZX-71"
 out=$($VISCA send 10.231.77.2:5961 COM_ZOOM_TELE 3)
-check command "$out" "[1] RX: 01 11 00 03 00 00 00 00 90 41 ff "
-check command "$out" "[2] RX: 01 11 00 03 00 00 00 00 90 51 ff "
+check command "$out" "[1] RX: 01 11 00 03 00 00 00 01 90 41 ff "
+check command "$out" "[2] RX: 01 11 00 03 00 00 00 01 90 51 ff "
 $VISCA send 10.231.77.2 COM_ZOOM_STOP >/dev/null
 rm -f "/tmp/$NS.out"
 exit $fail

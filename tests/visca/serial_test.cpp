@@ -16,6 +16,9 @@ VISCAEngine::Options SerialOnly(int replyTimeoutMs = 1000)
     VISCAEngine::Options o;
     o.listen = false;
     o.serialReplyTimeoutMs = replyTimeoutMs;
+    // Each exchange on its own: a request that timed out is not sent again
+    // (Engine tests show the resend).
+    o.resendOnTimeout = false;
     return o;
 }
 

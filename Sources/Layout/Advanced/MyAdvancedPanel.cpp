@@ -1,6 +1,7 @@
 #include "MyAdvancedPanel.h"
 
 #include "AppLog.h"
+#include "ControlTable.h"
 #include "MyAdvPreset.h"
 #include "MyAdvancedPresetPanel.h"
 #include "MyAdvancedWindow.h"
@@ -286,6 +287,15 @@ void MyAdvancedPanel::OpenPreset()
         Error(wxString::Format(_("%s was not opened: %s.\nNothing was sent to the camera."), path,
                                wxString::FromUTF8(error.c_str())));
         return;
+    }
+    // A value outside its setting's range would go out as malformed VISCA.
+    if (const MyCameraInfo* held = GetCameraInfo()) {
+        const std::vector<const ControlRow*> bad = ControlRowsOutOfRange(ApplyOrder::WriteBack, values, *held);
+        if (!bad.empty()) {
+            Error(wxString::Format(_("%s was not opened: %s.\nNothing was sent to the camera."), path,
+                                   wxString::FromUTF8(ControlRangeError(*bad.front(), values).c_str())));
+            return;
+        }
     }
     // The camera's own values first: only what differs from them is sent.
     const wxString camera = m_strAddress;

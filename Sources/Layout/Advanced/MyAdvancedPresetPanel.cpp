@@ -194,10 +194,11 @@ void MyAdvancedPresetPanel::FinishWrite(const MyCameraInfo& values, const wxStri
         if (m_bCompareMode)
             MarkDifferences();
     }
-    SendLogMessage(wxString::Format(_("%s: settings written back (%s): %d written, %d not accepted, %d not sent."),
-                                    camera, WriteBackEndName(outcome.end), static_cast<int>(outcome.written.size()),
-                                    static_cast<int>(outcome.refused.size()),
-                                    static_cast<int>(outcome.notSent.size())));
+    SendLogMessage(wxString::Format(
+        _("%s: settings written back (%s): %d written, %d not accepted, %d partly accepted, %d not sent."), camera,
+        WriteBackEndName(outcome.end), static_cast<int>(outcome.written.size()),
+        static_cast<int>(outcome.refused.size()), static_cast<int>(outcome.partly.size()),
+        static_cast<int>(outcome.notSent.size())));
     const std::string summary = WriteBackSummary(outcome);
     if (!summary.empty()) {
         const bool silent = outcome.end == WriteBackEnd::Silent;

@@ -111,8 +111,14 @@ bool MyKeypad::HasCamera() const
     return m_pCameraInfo && m_pCameraInfo->m_pVISCA && !m_strCameraAddress.empty() && m_pProperties;
 }
 
-void MyKeypad::Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done)
+wxString MyKeypad::Camera() const
 {
-    m_pProperties->SendVISCACommand(m_pCameraInfo->m_pVISCA, type, m_strCameraAddress, VISCA_CAMERA_PORT, args,
-                                    std::move(done));
+    return HasCamera() ? m_strCameraAddress : wxString();
+}
+
+void MyKeypad::Send(const wxString& camera, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+                    Done done)
+{
+    if (m_pProperties)
+        m_pProperties->SendToCamera(camera, type, args, std::move(done));
 }

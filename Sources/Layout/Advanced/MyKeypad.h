@@ -42,7 +42,9 @@ private:
 
     // KeypadLink
     bool HasCamera() const override;
-    void Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done) override;
+    wxString Camera() const override;
+    void Send(const wxString& camera, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+              Done done) override;
 
     MyCameraInfo* m_pCameraInfo = nullptr;
     wxString m_strCameraAddress;

@@ -132,7 +132,8 @@ void MyListCtrl::OnMenuSelected(wxCommandEvent& event)
 
     const wxString address = GetItemText(row, COLUMN_ADDRESS);
     if (address.Contains("/dev/")) {
-        const wxString serialAddress = address.BeforeFirst(':') + ":" + code;
+        // The device path may hold colons itself: the camera's part follows the last.
+        const wxString serialAddress = address.BeforeLast(':') + ":" + code;
         SetItem(row, COLUMN_ADDRESS, serialAddress);
         SetItem(row, COLUMN_NAME, serialAddress);
     }

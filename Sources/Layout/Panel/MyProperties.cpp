@@ -241,9 +241,24 @@ bool MyProperties::HasCamera() const
     return m_pCurrentVISCA && !m_strCurrentAddress.empty();
 }
 
-void MyProperties::Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done)
+wxString MyProperties::Camera() const
 {
-    SendVISCACommand(m_pCurrentVISCA, type, m_strCurrentAddress, VISCA_CAMERA_PORT, args, std::move(done));
+    return HasCamera() ? m_strCurrentAddress : wxString();
+}
+
+void MyProperties::Send(const wxString& camera, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+                        Done done)
+{
+    SendToCamera(camera, type, args, std::move(done));
+}
+
+int MyProperties::SendToCamera(const wxString& address, VISCA_COMMAND_TYPE type,
+                               const std::array<unsigned char, 18>& args, std::function<void(const VISCAResult&)> done)
+{
+    MyCameraInfo* info = m_records.Find(address);
+    if (!info || !info->m_pVISCA)
+        return -2;
+    return SendVISCACommand(info->m_pVISCA, type, address, VISCA_CAMERA_PORT, args, std::move(done));
 }
 
 // ---------------------------------------------------------------------------
@@ -289,6 +304,9 @@ void MyProperties::StartReading(int slot)
     const bool serial = IsSerial(info.m_pVISCA);
     m_readState[slot] = READ_IDENTIFYING;
     RefreshIfShown(info);
+    if (!m_jobStop[slot])
+        m_jobStop[slot] = std::make_shared<std::atomic<bool>>(false);
+    const JobStop stop = m_jobStop[slot];
 
     auto sameCamera = [this, slot, generation]() { return m_records.Generation(slot) == generation; };
     StartIdentify(*m_pEngine, address, serial, info,
@@ -328,7 +346,7 @@ void MyProperties::StartReading(int slot)
                                      }),
                                      reinterpret_cast<uintptr_t>(this));
                   }),
-                  reinterpret_cast<uintptr_t>(this));
+                  reinterpret_cast<uintptr_t>(this), stop);
 }
 
 void MyProperties::SetCameraOnline(const wxString& address, bool online)
@@ -394,8 +412,17 @@ void MyProperties::Reset(wxString& address)
     MyCameraInfo* info = m_records.Find(address);
     if (!info)
         return;
+    // Its jobs first, so that none sends again once the engine has let the
+    // camera go (a new link would probe an unloaded camera for ever).
+    const int slot = m_records.SlotOf(info);
+    if (slot >= 0 && m_jobStop[slot]) {
+        m_jobStop[slot]->store(true);
+        m_jobStop[slot].reset();
+    }
     if (m_pEngine)
         m_pEngine->Forget(address.utf8_string(), IsSerial(info->m_pVISCA));
+    // A menu step's stop still owed to the camera goes before it is let go.
+    m_keypad.CameraUnloaded(address);
     // Nothing of the panel may point to the freed record or its transport.
     if (m_pCurrentInfo == info)
         m_pCurrentInfo = nullptr;
@@ -405,7 +432,7 @@ void MyProperties::Reset(wxString& address)
         m_pCurrentVISCA = nullptr;
         m_strCurrentAddress.clear();
     }
-    m_readState[m_records.SlotOf(info)] = READ_NONE;
+    m_readState[slot] = READ_NONE;
     m_records.Reset(address);
 }
 
@@ -494,8 +521,12 @@ bool MyProperties::RereadBlock(MyCameraInfo* info, CameraBlock block, int delayM
     VISCAEngine* engine = m_pEngine;
     const uintptr_t owner = reinterpret_cast<uintptr_t>(this);
     const MyCameraInfo base = *info;
-    engine->After(delayMs, [engine, address, serial, block, base, finish, owner]() {
-        StartReadBlock(*engine, address, serial, block, base, finish, owner);
+    if (!m_jobStop[slot])
+        m_jobStop[slot] = std::make_shared<std::atomic<bool>>(false);
+    const JobStop stop = m_jobStop[slot];
+    engine->After(delayMs, [engine, address, serial, block, base, finish, owner, stop]() {
+        if (!stop->load()) // not unloaded meanwhile
+            StartReadBlock(*engine, address, serial, block, base, finish, owner);
     });
     return true;
 }

@@ -87,6 +87,10 @@ public:
     // The engine says whether the camera of ADDRESS answers; a camera that was
     // not read yet is read once it answers again.
     void SetCameraOnline(const wxString& address, bool online);
+    // Sends to the loaded camera of ADDRESS (follow-ups of the keypads); a
+    // camera no longer loaded gets nothing: -2.
+    int SendToCamera(const wxString& address, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+                     std::function<void(const VISCAResult&)> done);
 
     // The keypad's layout for its current function; the on-screen menu
     // command sets the function first (5 menu navigation, -1 none).
@@ -145,7 +149,9 @@ public:
 private:
     // KeypadLink
     bool HasCamera() const override;
-    void Send(VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args, Done done) override;
+    wxString Camera() const override;
+    void Send(const wxString& camera, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+              Done done) override;
 
     void OnDigit(int digit);
     int TensChoice() const;
@@ -163,6 +169,9 @@ private:
     GuiResults m_results;
     CameraRecords m_records;
     ReadState m_readState[CameraRecords::SLOTS] = {};
+    // Per slot: set when its camera is unloaded, so that the jobs reading it
+    // send nothing more (a new camera in the slot gets a new one).
+    std::shared_ptr<std::atomic<bool>> m_jobStop[CameraRecords::SLOTS];
     KeypadKeys m_keys;
     KeypadLogic m_keypad;
     // A number typed on the keyboard, waiting for Enter.
