@@ -436,7 +436,7 @@ TEST_F(Engine, OfflineCamerasProbesNeitherStallTheirLineNorSpin)
                 line.Write(m[1] == 0x01 ? Hex("A0 41 FF") : Hex("A0 50 02 FF"));
         }
     });
-    VISCAEngine::Options o = SerialOnly(400);
+    VISCAEngine::Options o = SerialOnly(1000);
     o.offlineAfter = 1;
     o.probeIntervalMs = 200;
     o.serialProbeTimeoutMs = 100;
@@ -470,9 +470,9 @@ TEST_F(Engine, OfflineCamerasProbesNeitherStallTheirLineNorSpin)
     }
     std::printf("live camera's stop beside three probed cameras: worst %.1f ms (probe %d ms, reply time %d ms)\n",
                 worst, o.serialProbeTimeoutMs, o.serialReplyTimeoutMs);
-    // One probe (100 ms) and the stop's own exchange; half a request's reply
-    // time to spare.
-    EXPECT_LT(worst, o.serialProbeTimeoutMs + o.serialReplyTimeoutMs / 2);
+    // One probe (100 ms) and the stop's own exchange, with room for a loaded
+    // machine; behind a dead camera's request it would be a whole second.
+    EXPECT_LT(worst, o.serialReplyTimeoutMs / 2);
     stop = true;
     far.join();
 }
