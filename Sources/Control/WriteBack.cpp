@@ -222,15 +222,21 @@ std::string WriteBackRowName(const ControlRow& row)
 
 std::string WriteBackSummary(const WriteBackOutcome& o)
 {
+    // A list of names as the end of a sentence: a name that ends with its own
+    // full stop ("EXP. COMP.") takes no second one.
+    auto listed = [](const std::vector<const ControlRow*>& rows) {
+        const std::string names = Names(rows);
+        return !names.empty() && names.back() == '.' ? names : names + ".";
+    };
     std::string text;
     switch (o.end) {
     case WriteBackEnd::Completed:
         if (o.refused.empty() && o.partly.empty() && o.outOfRange.empty())
             return "";
         if (!o.refused.empty())
-            text = "The camera did not accept: " + Names(o.refused) + ".\n";
+            text = "The camera did not accept: " + listed(o.refused) + "\n";
         if (!o.partly.empty())
-            text += "The camera took only part of: " + Names(o.partly) + ".\n";
+            text += "The camera took only part of: " + listed(o.partly) + "\n";
         break;
     case WriteBackEnd::Cancelled:
         text = "Cancelled.\n";
@@ -246,13 +252,13 @@ std::string WriteBackSummary(const WriteBackOutcome& o)
             values += (values.empty() ? "" : ", ") + v;
         text += "Not sent: " + values + ".\n";
     }
-    text += "Written: " + Names(o.written) + ".";
+    text += "Written: " + listed(o.written);
     if (o.end != WriteBackEnd::Completed)
-        text += "\nNot written: " + Names(o.notSent) + ".";
+        text += "\nNot written: " + listed(o.notSent);
     if (o.end != WriteBackEnd::Completed && !o.refused.empty())
-        text += "\nNot accepted: " + Names(o.refused) + ".";
+        text += "\nNot accepted: " + listed(o.refused);
     if (o.end != WriteBackEnd::Completed && !o.partly.empty())
-        text += "\nPartly accepted: " + Names(o.partly) + ".";
+        text += "\nPartly accepted: " + listed(o.partly);
     return text;
 }
 

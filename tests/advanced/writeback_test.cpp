@@ -361,7 +361,7 @@ TEST(WriteBack, AStepOfTwoCommandsIsReportedByWhatTheCameraTook)
     EXPECT_EQ(Names(push.outcome.partly), (std::vector<std::string>{"EXP. COMP."}));
     EXPECT_FALSE(push.outcome.AllWritten());
     const std::string summary = WriteBackSummary(push.outcome);
-    EXPECT_EQ(summary.rfind("The camera took only part of: EXP. COMP..\n", 0), 0u) << summary;
+    EXPECT_EQ(summary.rfind("The camera took only part of: EXP. COMP.\n", 0), 0u) << summary << " (one full stop)";
     EXPECT_EQ(summary.find("did not accept"), std::string::npos) << summary;
 }
 

@@ -6,21 +6,9 @@ namespace ndi_layout {
 
 std::vector<Field> Vendors()
 {
-    std::vector<Field> f;
-#define SLOT(ours, theirs) f.push_back({"table." #ours, (long long)offsetof(NDIlib_v3, theirs)});
-    NDI_LAYOUT_SLOTS(SLOT)
-#undef SLOT
-    f.push_back({"sizeof table", (long long)sizeof(NDIlib_v3)});
-#define MEMBER(type, ours, theirs) f.push_back({#type "." #ours, (long long)offsetof(type, theirs)});
-    NDI_LAYOUT_MEMBERS(MEMBER)
-#undef MEMBER
-#define SIZE(type) f.push_back({"sizeof " #type, (long long)sizeof(type)});
-    NDI_LAYOUT_STRUCTS(SIZE)
-#undef SIZE
-#define VALUE(name) f.push_back({#name, (long long)(name)});
-    NDI_LAYOUT_VALUES(VALUE)
-#undef VALUE
-    return f;
+#define NDI_LAYOUT_TABLE NDIlib_v3
+#define NDI_LAYOUT_PICK(ours, theirs) theirs
+#include "LayoutCollect.inc"
 }
 
 } // namespace ndi_layout

@@ -118,6 +118,19 @@ bool ReadPosition(const std::string& camera, Position& p)
            Position4(peer.Ask(camera.c_str(), Hex("81 09 04 48 FF")), p.focus);
 }
 
+// COUNT cameras of 320 x 180 at FPS on this folder's network.
+VendorCameras::Options SmallCameras(int count = 1, int fps = 30, bool ptz = true)
+{
+    VendorCameras::Options options;
+    options.network = kNetwork;
+    options.count = count;
+    options.width = 320;
+    options.height = 180;
+    options.fps = fps;
+    options.ptz = ptz;
+    return options;
+}
+
 class VendorRuntime : public ::testing::Test {
 protected:
     void SetUp() override
@@ -140,12 +153,7 @@ TEST_F(VendorRuntime, IsTheOneLoadedWithItsVersion)
 
 TEST_F(VendorRuntime, FindsEachCameraAtItsOwnAddressAndSeesItLeave)
 {
-    VendorCameras::Options options;
-    options.network = kNetwork;
-    options.count = 2;
-    options.width = 320;
-    options.height = 180;
-    VendorCameras cameras(options);
+    VendorCameras cameras(SmallCameras(2));
     ASSERT_TRUE(cameras.Ok()) << cameras.Why();
 
     NDIlib_find_create_t settings{true, nullptr, nullptr};
@@ -166,12 +174,7 @@ TEST_F(VendorRuntime, FindsEachCameraAtItsOwnAddressAndSeesItLeave)
 
 TEST_F(VendorRuntime, DeliversWholeRgbxFramesOfTheCamerasSizeAndRate)
 {
-    VendorCameras::Options options;
-    options.network = kNetwork;
-    options.width = 320;
-    options.height = 180;
-    options.fps = 25;
-    VendorCameras cameras(options);
+    VendorCameras cameras(SmallCameras(1, 25));
     ASSERT_TRUE(cameras.Ok()) << cameras.Why();
 
     Receiver receiver(cameras.Url(0));
@@ -193,11 +196,7 @@ TEST_F(VendorRuntime, DeliversWholeRgbxFramesOfTheCamerasSizeAndRate)
 // connected to the source the finder named, gets frames of the new size.
 TEST_F(VendorRuntime, ACameraThatChangesItsSizeSendsTheNewSize)
 {
-    VendorCameras::Options options;
-    options.network = kNetwork;
-    options.width = 320;
-    options.height = 180;
-    VendorCameras cameras(options);
+    VendorCameras cameras(SmallCameras());
     ASSERT_TRUE(cameras.Ok()) << cameras.Why();
     NDIlib_find_create_t settings{true, nullptr, nullptr};
     NDIlib_find_instance_t finder = g_ndi->find_create_v2(&settings);
@@ -232,11 +231,7 @@ struct Move {
 // request moves the camera that VISCA sees.
 TEST_F(VendorRuntime, PtzRequestsMoveTheCamera)
 {
-    VendorCameras::Options options;
-    options.network = kNetwork;
-    options.width = 320;
-    options.height = 180;
-    VendorCameras cameras(options);
+    VendorCameras cameras(SmallCameras());
     ASSERT_TRUE(cameras.Ok()) << cameras.Why();
     Receiver receiver(cameras.Url(0));
     const auto deadline = Clock::now() + 15s;
@@ -287,12 +282,7 @@ TEST_F(VendorRuntime, PtzRequestsMoveTheCamera)
 
 TEST_F(VendorRuntime, ASourceWithoutPtzSaysSo)
 {
-    VendorCameras::Options options;
-    options.network = kNetwork;
-    options.width = 320;
-    options.height = 180;
-    options.ptz = false;
-    VendorCameras cameras(options);
+    VendorCameras cameras(SmallCameras(1, 30, false));
     ASSERT_TRUE(cameras.Ok()) << cameras.Why();
     Receiver receiver(cameras.Url(0));
     ASSERT_EQ(receiver.Capture(10, 15s), 10) << "connected";

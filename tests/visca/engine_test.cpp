@@ -430,10 +430,15 @@ TEST_F(Engine, OfflineCamerasProbesNeitherStallTheirLineNorSpin)
     PtyLine line;
     std::atomic<bool> stop{false};
     std::thread far([&]() {
+        Bytes m; // a message may arrive across two reads on a busy machine
         while (!stop) {
-            const Bytes m = line.ReadMessage(50);
+            const Bytes part = line.ReadMessage(50);
+            m.insert(m.end(), part.begin(), part.end());
+            if (m.empty() || m.back() != 0xFF)
+                continue;
             if (m.size() >= 3 && m[0] == 0x82)
                 line.Write(m[1] == 0x01 ? Hex("A0 41 FF") : Hex("A0 50 02 FF"));
+            m.clear();
         }
     });
     VISCAEngine::Options o = SerialOnly(1000);
