@@ -60,7 +60,6 @@ MyCameraInfo* CameraRecords::Attach(const MyCameraSource& source, bool& existed)
         } else {
             info.m_pVISCA = new MyVISCAoverIP();
         }
-        info.m_pVISCA->m_pOwner = nullptr;
         return &info;
     }
     return nullptr;

@@ -33,19 +33,6 @@ MyVISCA::MyVISCA()
 
 MyVISCA::~MyVISCA() = default;
 
-int MyVISCA::SendCommand(VISCA_COMMAND_TYPE, wxString, int, unsigned char, unsigned char, unsigned char, unsigned char,
-                         unsigned char, unsigned char, unsigned char, unsigned char, unsigned char, unsigned char,
-                         unsigned char, unsigned char, unsigned char, unsigned char, unsigned char, unsigned char,
-                         unsigned char, unsigned char)
-{
-    return 0;
-}
-
-int MyVISCA::RecvResponse(void*, void*, unsigned char*, int, bool)
-{
-    return 0;
-}
-
 namespace {
 // The payload length a VISCA-over-IP header announces.
 inline int DeclaredPayload(const unsigned char* b)
@@ -219,12 +206,6 @@ int MyVISCA::GetValue(const char* msg, int len, char& p1, char& p2, char& p3, ch
     t3 = msg[8];
     t4 = msg[9];
     return (Nibble(t1) << 24) | (Nibble(t2) << 16) | (Nibble(t3) << 8) | Nibble(t4);
-}
-
-bool MyVISCA::IsLittleEndian()
-{
-    const unsigned int one = 1;
-    return *reinterpret_cast<const unsigned char*>(&one) == 1;
 }
 
 bool MyVISCA::AcceptReplySequence(unsigned int sequence)

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-class MyProperties;
-
 // Payload types of VISCA over IP.
 extern const unsigned char VISCA_command[2];
 extern const unsigned char VISCA_inquiry[2];
@@ -40,13 +38,6 @@ public:
     MyVISCA();
     virtual ~MyVISCA();
 
-    virtual int SendCommand(VISCA_COMMAND_TYPE type, wxString address, int port, unsigned char a1 = 0,
-                            unsigned char a2 = 0, unsigned char a3 = 0, unsigned char a4 = 0, unsigned char a5 = 0,
-                            unsigned char a6 = 0, unsigned char a7 = 0, unsigned char a8 = 0, unsigned char a9 = 0,
-                            unsigned char a10 = 0, unsigned char a11 = 0, unsigned char a12 = 0, unsigned char a13 = 0,
-                            unsigned char a14 = 0, unsigned char a15 = 0, unsigned char a16 = 0, unsigned char a17 = 0,
-                            unsigned char a18 = 0);
-    virtual int RecvResponse(void* p1, void* p2, unsigned char* data, int len, bool flag);
     // Locates the VISCA message inside a received datagram; nullptr when BUF is
     // not a reply or is malformed (shorter than its header says).
     virtual char* GetPacket(char* buf, int len, int& payloadLength);
@@ -74,10 +65,7 @@ public:
     static int GetValue(const char* msg, int len, char& p1, char& p2, char& p3, char& p4, char& t1, char& t2, char& t3,
                         char& t4);
 
-    static bool IsLittleEndian();
-
     wxString m_strAddress;
-    MyProperties* m_pOwner = nullptr;
     int m_nConnectionType = -1;
     unsigned char m_buffer[VISCA_BUFFER_SIZE];
 

@@ -334,7 +334,6 @@ void MyProperties::StartReading(int slot)
                                              ApplyBlock(CameraBlock::Basic, r.info, rec);
                                          // Read, whether or not the basic block arrived.
                                          rec.m_bLoaded = true;
-                                         rec.m_pVISCA->m_pOwner = this;
                                          m_readState[slot] = READ_DONE;
                                          if (r.ok && &rec == m_pLastInfo) {
                                              m_pButtonBasic->Select();
@@ -394,7 +393,6 @@ bool MyProperties::UpdateUI(wxString address)
         EnableUI(true);
         m_pCurrentInfo = info;
         m_pCurrentVISCA = info->m_pVISCA;
-        m_pCurrentVISCA->m_pOwner = this;
         m_pCurrentTab->UpdateCameraInfoUI(info, true);
         Thaw();
     } else {
