@@ -82,12 +82,7 @@ void Responder::OnMessage(const uint8_t* msg, size_t len, const Origin& from, do
     // A camera that is still busy with its last reply misses the message.
     if (m_b.dropWithin > 0 && now - m_lastReplyAt < m_b.dropWithin)
         return;
-    struct Noted {
-        Responder& r;
-        const std::vector<Emit>& out;
-        size_t first;
-        ~Noted() { r.NoteReplies(out, first); }
-    } noted{*this, out, first};
+    const RepliesNoted noted{*this, out, first};
     const uint8_t ra = m_reply;
     m_haveListener = true;
     m_listener = from;
@@ -228,12 +223,7 @@ void Responder::Finish(std::vector<Emit>& out, size_t first, bool faulty)
 void Responder::Tick(double now, std::vector<Emit>& out)
 {
     const size_t first = out.size();
-    struct Noted {
-        Responder& r;
-        const std::vector<Emit>& out;
-        size_t first;
-        ~Noted() { r.NoteReplies(out, first); }
-    } noted{*this, out, first};
+    const RepliesNoted noted{*this, out, first};
     if (m_b.silentAfter >= 0 && m_count > m_b.silentAfter) {
         Clear();
         return;

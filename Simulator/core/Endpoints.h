@@ -112,6 +112,13 @@ private:
     double m_lastReplyAt = -1e9; // when the camera's latest reply left
     // Notes when the replies OUT[FIRST...] leave.
     void NoteReplies(const std::vector<Emit>& out, size_t first);
+    // Notes the replies added to OUT during its lifetime when it ends.
+    struct RepliesNoted {
+        Responder& responder;
+        const std::vector<Emit>& out;
+        size_t first;
+        ~RepliesNoted() { responder.NoteReplies(out, first); }
+    };
     Pending m_sockets[3]; // sockets 1 and 2
     bool m_haveListener = false;
     Origin m_listener;

@@ -147,6 +147,20 @@ private:
     std::thread m_video, m_control;
 };
 
+// The number of attribute NAME, if it is one and finite.
+bool PtzNumber(const PtzMessage& message, const char* name, float& value)
+{
+    auto it = message.attributes.find(name);
+    if (it == message.attributes.end())
+        return false;
+    char* end = nullptr;
+    const float v = std::strtof(it->second.c_str(), &end);
+    if (end == it->second.c_str() || *end != '\0' || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
 } // namespace
 
 bool ParsePtzMessage(const std::string& text, PtzMessage& message)
@@ -181,19 +195,6 @@ bool ParsePtzMessage(const std::string& text, PtzMessage& message)
         message.attributes[text.substr(p, nameEnd - p)] = text.substr(nameEnd + 2, valueEnd - nameEnd - 2);
         p = valueEnd + 1;
     }
-    return true;
-}
-
-bool PtzNumber(const PtzMessage& message, const char* name, float& value)
-{
-    auto it = message.attributes.find(name);
-    if (it == message.attributes.end())
-        return false;
-    char* end = nullptr;
-    const float v = std::strtof(it->second.c_str(), &end);
-    if (end == it->second.c_str() || *end != '\0' || !std::isfinite(v))
-        return false;
-    value = v;
     return true;
 }
 
