@@ -7,6 +7,7 @@
 #include "MyLayout2.h"
 #include "NDIRuntimeLoad.h"
 #include "MySimpleWindow.h"
+#include "CameraSession.h"
 #include "VISCAEngine.h"
 #include "PanelLook.h"
 
@@ -86,21 +87,29 @@ bool MyApp::OnInit()
         SendLogMessage(m_strNDIRuntime);
 
     // The engine binds its socket once its log lines can be shown.
-    m_pEngine = std::make_unique<VISCAEngine>();
-    m_pEngine->SetStateListener([this](const std::string& address, bool serial, VISCALinkState state) {
+    auto engine = std::make_unique<VISCAEngine>();
+    engine->SetStateListener([this](const std::string& address, bool serial, VISCALinkState state) {
         auto* event = new wxCommandEvent(wxEVT_COMMAND_CAMERA_STATE);
         event->SetString(wxString::FromUTF8(address.c_str()));
         event->SetInt((state == VISCALinkState::Offline ? CAMERA_STATE_OFFLINE : CAMERA_STATE_ONLINE) |
                       (serial ? CAMERA_STATE_SERIAL : 0));
         QueueEvent(event);
     });
-    m_pLayout->SetVISCAEngine(m_pEngine.get());
+    // Every window drives the cameras through the one session.
+    m_pSession = std::make_unique<CameraSession>();
+    m_pSession->SetEngine(std::move(engine));
+    m_pLayout->SetSession(m_pSession.get());
 
     // The worker threads write diagnostics through wxMessageOutputDebug, whose
     // converter wxWidgets makes on first use: make it here, before they run.
     (void)wxConvWhateverWorks;
     StartDetectThread();
     return true;
+}
+
+VISCAEngine* MyApp::GetVISCAEngine() const
+{
+    return m_pSession ? m_pSession->Engine() : nullptr;
 }
 
 void MyApp::StartDetectThread()
@@ -118,7 +127,7 @@ int MyApp::OnExit()
 {
     SetMainFrame(nullptr);
     // Requests still waiting are cancelled; their results are never shown.
-    m_pEngine.reset();
+    m_pSession.reset();
     StopThread();
     if (m_pNDILib)
         m_pNDILib->destroy();

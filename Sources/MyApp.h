@@ -11,6 +11,7 @@
 
 class CNDIDetectThread;
 class MyLayout2;
+class CameraSession;
 class VISCAEngine;
 
 class MyApp : public wxApp {
@@ -26,7 +27,8 @@ public:
 
     MyLayout2* GetLayout() const { return m_pLayout; }
     // Every VISCA exchange of the station runs on it; null before the frame is shown.
-    VISCAEngine* GetVISCAEngine() const { return m_pEngine.get(); }
+    CameraSession* GetSession() const { return m_pSession.get(); }
+    VISCAEngine* GetVISCAEngine() const;
 
     // The NDI runtime's function table, or null when no runtime is loaded.
     const NDIlib_runtime* GetNDILib() const { return m_pNDILib; }
@@ -54,7 +56,7 @@ private:
     const NDIlib_runtime* m_pNDILib = nullptr;
     wxString m_strNDIRuntime; // which runtime was loaded and its version, for the log
     MyLayout2* m_pLayout = nullptr;
-    std::unique_ptr<VISCAEngine> m_pEngine;
+    std::unique_ptr<CameraSession> m_pSession;
 
     wxDECLARE_EVENT_TABLE();
 };

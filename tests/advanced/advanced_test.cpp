@@ -130,7 +130,7 @@ protected:
         wxTheApp->ProcessPendingEvents();
         return RunLoopUntil(
             [&] {
-                MyCameraInfo* info = Properties()->GetRecords().Find(Url(address));
+                MyCameraInfo* info = Session()->Records().Find(Url(address));
                 return info && info->m_bLoaded;
             },
             8000);
@@ -149,7 +149,7 @@ protected:
         wxTheApp->ProcessPendingEvents();
         return RunLoopUntil(
             [&] {
-                MyCameraInfo* info = Properties()->GetRecords().Find(s.m_strIPAddress);
+                MyCameraInfo* info = Session()->Records().Find(s.m_strIPAddress);
                 return info && info->m_bLoaded;
             },
             8000);
@@ -230,12 +230,12 @@ TEST_F(Advanced, FourColumnsShowTheirCamerasLivePicturesWithTheirOwnRecords)
     MyCameraSource other;
     other.m_strIPAddress = "127.0.67.199:5961";
     bool existed = false;
-    ASSERT_NE(Properties()->GetRecords().Attach(other, existed), nullptr);
+    ASSERT_NE(Session()->Records().Attach(other, existed), nullptr);
     for (const std::string& c : cams)
         ASSERT_TRUE(Load(c)) << c;
     for (int i = 0; i < 4; i++)
         ASSERT_TRUE(WaitShown(Tile(i), 2)) << i;
-    EXPECT_EQ(Properties()->GetRecords().SlotOf(Properties()->GetRecords().Find(Url(cams[0]))), 1);
+    EXPECT_EQ(Session()->Records().SlotOf(Session()->Records().Find(Url(cams[0]))), 1);
 
     EnterAdvanced();
     EXPECT_FALSE(Frame()->GetMainSplitter()->IsShown());
@@ -252,7 +252,7 @@ TEST_F(Advanced, FourColumnsShowTheirCamerasLivePicturesWithTheirOwnRecords)
         MyCameraInfo* info = Column(i)->GetCameraInfo();
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->m_strAddress, Tile(i)->GetSource().m_strIPAddress);
-        EXPECT_EQ(info, Properties()->GetRecords().Find(wxString::FromUTF8(Url(cams[i]).c_str())));
+        EXPECT_EQ(info, Session()->Records().Find(wxString::FromUTF8(Url(cams[i]).c_str())));
         EXPECT_TRUE(Column(i)->IsEnabled());
         EXPECT_EQ(Settings(i)->GetBaseId(), 150 * (i + 1));
         // Live: the tile makes its pictures at the column's size and they are shown there.
@@ -370,7 +370,7 @@ TEST_F(Advanced, ReadPresetFillsTheEditorWithTheCamerasValues)
     EXPECT_EQ(Box(0, 10091), "12");
     EXPECT_TRUE(Column(0)->GetButton(MyAdvancedPanel::READ)->IsEnabled());
     // The control panel's record is the same record.
-    EXPECT_EQ(info, Properties()->GetRecords().Find(wxString::FromUTF8(Url(cam).c_str())));
+    EXPECT_EQ(info, Session()->Records().Find(wxString::FromUTF8(Url(cam).c_str())));
 }
 
 TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)

@@ -144,7 +144,7 @@ protected:
         wxTheApp->ProcessPendingEvents();
         return RunLoopUntil(
             [&] {
-                MyCameraInfo* info = Properties()->GetRecords().Find(source.m_strIPAddress);
+                MyCameraInfo* info = Session()->Records().Find(source.m_strIPAddress);
                 return info && info->m_bLoaded && Properties()->IsControlEnabled();
             },
             5000);
@@ -289,8 +289,8 @@ TEST_F(Pages, OpeningEachPageReadsItsBlockAndShowsTheCamerasValues)
     EXPECT_EQ(SliderOf(color, 12000)->GetValue(), 100);
     EXPECT_EQ(Box(color, 12028), "-128");
     EXPECT_TRUE(SliderOf(color, 12003)->IsEnabled()) << "per-colour control";
-    EXPECT_EQ(Properties()->GetLastColorValues().gain[0], 128);
-    EXPECT_TRUE(Properties()->GetLastColorValues().valid);
+    EXPECT_EQ(Session()->LastColors().gain[0], 128);
+    EXPECT_TRUE(Session()->LastColors().valid);
     for (MyControlTabBase* page : {basic, picture, advanced, color})
         EXPECT_EQ(page->GetStatusText(), "");
 }
@@ -386,7 +386,7 @@ TEST_F(Pages, EveryKindOfControlChangesTheCamera)
     EXPECT_EQ(boxes.m_shown[0].first, "Restore last values?");
     EXPECT_EQ(boxes.m_shown[0].second, "Restore color gains");
     EXPECT_EQ(Ask(cam, "81 09 04 1F 49 00 FF"), masterAtRead);
-    EXPECT_EQ(color->GetCameraInfo()->m_nColorGain[0], Properties()->GetLastColorValues().gain[0]);
+    EXPECT_EQ(color->GetCameraInfo()->m_nColorGain[0], Session()->LastColors().gain[0]);
     Slide(color, 12036, 0);
     EXPECT_EQ(Ask(cam, "81 09 04 1F 4F 05 FF"), Hex("90 50 00 00 FF"));
     EXPECT_TRUE(RunLoopUntil([&] { return Box(color, 12037) == "-128"; }, 2000));

@@ -72,7 +72,7 @@ protected:
     {
         return RunLoopUntil(
             [&] {
-                MyCameraInfo* info = Properties()->GetRecords().Find(wxString::FromUTF8((address + ":5961").c_str()));
+                MyCameraInfo* info = Session()->Records().Find(wxString::FromUTF8((address + ":5961").c_str()));
                 return info && info->m_bLoaded && Properties()->IsControlEnabled();
             },
             ms);
@@ -118,7 +118,7 @@ TEST_F(Panel, LoadingACameraIdentifiesItAndReadsItsBasicSettings)
     EXPECT_EQ(info->m_strLensModel, "QLB-04");
     EXPECT_EQ(info->m_nRedGain, 0x5A);
     EXPECT_EQ(Info(), "127.0.65.11:5961\nModel: ZX-64, ROM: 0456");
-    EXPECT_TRUE(Properties()->GetKeypadDigit(5)->IsEnabled());
+    EXPECT_TRUE(Properties()->Keypad().GetKeypadDigit(5)->IsEnabled());
     EXPECT_EQ(Properties()->GetSimpleBook()->GetSelection(), 0);
 }
 
@@ -136,12 +136,12 @@ TEST_F(Panel, ASilentCameraIsShownOfflineWhileAnotherIsControlledAtOnce)
     ASSERT_TRUE(WaitRead("127.0.65.12", 1000));
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
     MoveTo("127.0.65.12", 300);
-    Press(Properties()->GetButtonPreset());
-    Press(Properties()->GetButtonSet());
-    Press(Properties()->GetKeypadDigit(4));
+    Press(Properties()->Keypad().GetButtonPreset());
+    Press(Properties()->Keypad().GetButtonSet());
+    Press(Properties()->Keypad().GetKeypadDigit(4));
     MoveTo("127.0.65.12", 0);
-    Press(Properties()->GetButtonSet());
-    Press(Properties()->GetKeypadDigit(4));
+    Press(Properties()->Keypad().GetButtonSet());
+    Press(Properties()->Keypad().GetKeypadDigit(4));
     EXPECT_TRUE(WaitPan("127.0.65.12", 300)) << "memory 3 stored and recalled";
 
     // The silent camera: offline, its controls off, the other still fine.
@@ -162,29 +162,29 @@ TEST_F(Panel, KeypadButtonsStoreRecallAndNavigateTheMenu)
 
     // Preset 125 (tens 120, key 5) is memory 124.
     MoveTo("127.0.65.13", -600);
-    Press(p->GetButtonPreset());
-    Press(p->GetButtonSet());
-    p->GetKeypadCombo()->SetValue("120");
-    Press(p->GetKeypadDigit(5));
-    EXPECT_EQ(p->GetKeypadNumber()->GetValue(), "125");
+    Press(p->Keypad().GetButtonPreset());
+    Press(p->Keypad().GetButtonSet());
+    p->Keypad().GetKeypadCombo()->SetValue("120");
+    Press(p->Keypad().GetKeypadDigit(5));
+    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetValue(), "125");
     MoveTo("127.0.65.13", 0);
-    Press(p->GetButtonSet());
-    Press(p->GetKeypadDigit(5));
+    Press(p->Keypad().GetButtonSet());
+    Press(p->Keypad().GetKeypadDigit(5));
     EXPECT_TRUE(WaitPan("127.0.65.13", -600));
 
     // OSD opens the camera's menu and the keypad navigates it; EXIT closes it.
     wxCommandEvent osd(wxEVT_BUTTON, Frame()->GetToolbar()->m_pOSD->GetId());
     Frame()->OnOSD(osd);
-    ASSERT_TRUE(RunLoopUntil([&] { return p->GetButtonClear()->GetLabel() == "EXIT"; }));
-    EXPECT_FALSE(p->GetKeypadDigit(1)->IsShown());
-    EXPECT_EQ(p->GetKeypadDigit(2)->GetName(), "UP");
-    EXPECT_EQ(p->GetKeypadDigit(2)->GetLabel(), "");
-    EXPECT_TRUE(p->GetKeypadDigit(2)->GetKeyPicture().IsOk());
+    ASSERT_TRUE(RunLoopUntil([&] { return p->Keypad().GetButtonClear()->GetLabel() == "EXIT"; }));
+    EXPECT_FALSE(p->Keypad().GetKeypadDigit(1)->IsShown());
+    EXPECT_EQ(p->Keypad().GetKeypadDigit(2)->GetName(), "UP");
+    EXPECT_EQ(p->Keypad().GetKeypadDigit(2)->GetLabel(), "");
+    EXPECT_TRUE(p->Keypad().GetKeypadDigit(2)->GetKeyPicture().IsOk());
     EXPECT_EQ(m_peer.Ask("127.0.65.13", Hex("81 09 06 06 FF")), Hex("90 50 02 FF")) << "menu open";
-    Press(p->GetButtonClear());
-    ASSERT_TRUE(RunLoopUntil([&] { return p->GetButtonClear()->GetLabel() == "CLEAR"; }));
-    EXPECT_TRUE(p->GetKeypadDigit(1)->IsShown());
-    EXPECT_EQ(p->GetKeypadDigit(2)->GetName(), "2");
+    Press(p->Keypad().GetButtonClear());
+    ASSERT_TRUE(RunLoopUntil([&] { return p->Keypad().GetButtonClear()->GetLabel() == "CLEAR"; }));
+    EXPECT_TRUE(p->Keypad().GetKeypadDigit(1)->IsShown());
+    EXPECT_EQ(p->Keypad().GetKeypadDigit(2)->GetName(), "2");
     EXPECT_EQ(m_peer.Ask("127.0.65.13", Hex("81 09 06 06 FF")), Hex("90 50 03 FF")) << "menu closed";
 }
 
@@ -196,14 +196,14 @@ TEST_F(Panel, TheKeyboardDrivesTheKeypad)
     ASSERT_TRUE(WaitRead("127.0.65.14"));
     MyProperties* p = Properties();
     MoveTo("127.0.65.14", 450);
-    Press(p->GetButtonPreset());
-    Press(p->GetButtonSet());
-    Press(p->GetKeypadDigit(1)); // memory 0 here, from the buttons
-    Press(p->GetButtonSet());
+    Press(p->Keypad().GetButtonPreset());
+    Press(p->Keypad().GetButtonSet());
+    Press(p->Keypad().GetKeypadDigit(1)); // memory 0 here, from the buttons
+    Press(p->Keypad().GetButtonSet());
     MoveTo("127.0.65.14", 0);
 
     // Typed on the keyboard with the panel focused: "1" then Enter recalls memory 0.
-    p->GetKeypadDigit(5)->SetFocus();
+    p->Keypad().GetKeypadDigit(5)->SetFocus();
     auto key = [&](int code) {
         wxKeyEvent event(wxEVT_CHAR_HOOK);
         event.m_keyCode = code;
@@ -211,11 +211,11 @@ TEST_F(Panel, TheKeyboardDrivesTheKeypad)
         Frame()->GetEventHandler()->ProcessEvent(event);
     };
     key('1');
-    EXPECT_EQ(p->GetKeypadNumber()->GetValue(), "1_");
+    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetValue(), "1_");
     EXPECT_EQ(Pan("127.0.65.14"), 0) << "nothing is sent before Enter";
     key(WXK_RETURN);
     EXPECT_TRUE(WaitPan("127.0.65.14", 450));
-    EXPECT_EQ(p->GetKeypadNumber()->GetValue(), "1");
+    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetValue(), "1");
 }
 
 TEST_F(Panel, PresetRecallReachesTheCameraRightAfterTheKey)
@@ -251,13 +251,13 @@ TEST_F(Panel, PresetRecallReachesTheCameraRightAfterTheKey)
     Load("127.0.65.15");
     RunLoopUntil([&] { return Properties()->GetCurrentInfo() && Properties()->GetCurrentInfo()->m_bLoaded; }, 5000);
     MyProperties* p = Properties();
-    Press(p->GetButtonPreset());
+    Press(p->Keypad().GetButtonPreset());
     for (int i = 0; i < 20; i++) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             pressed = Clock::now();
         }
-        Press(p->GetKeypadDigit(1 + i % 9));
+        Press(p->Keypad().GetKeypadDigit(1 + i % 9));
         RunLoopUntil(
             [&] {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -282,8 +282,8 @@ TEST_F(Panel, AColumnKeypadControlsItsOwnCameraAndNothingWithout)
     m_peer.Do("127.0.65.16", Hex("81 01 04 3F 01 07 FF")); // memory 7 here
     MoveTo("127.0.65.16", 0);
 
-    auto* keypad = new MyKeypad(Frame(), wxID_ANY, wxDefaultPosition, wxSize(300, 200), 0);
-    keypad->SetProperties(Properties());
+    auto* keypad = new MyKeypad(Frame(), wxSize(300, 200));
+    keypad->SetSession(Session());
     EXPECT_FALSE(keypad->IsShown()) << "shown by its column's button";
     MessageBoxCatcher boxes;
     // Without a record: the notice for a missing function, and nothing else.
@@ -297,7 +297,7 @@ TEST_F(Panel, AColumnKeypadControlsItsOwnCameraAndNothingWithout)
     EXPECT_EQ(keypad->GetKeypadNumber()->GetValue(), "NUMBER");
 
     // With its record: key 8 recalls memory 7 of that camera.
-    keypad->SetCameraInfo(Properties()->GetRecords().Find("127.0.65.16:5961"));
+    keypad->SetCameraInfo(Session()->Records().Find("127.0.65.16:5961"));
     Press(keypad->GetKeypadDigit(8));
     EXPECT_TRUE(WaitPan("127.0.65.16", -250));
     EXPECT_EQ(keypad->GetKeypadNumber()->GetValue(), "8");

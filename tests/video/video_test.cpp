@@ -374,7 +374,7 @@ TEST_F(VideoTest, DraggingThePadSteersASerialCameraWithVisca)
     StartWithRuntime();
     // The tiles steer through the control panel and the station's engine,
     // which owns the serial line once the camera is checked.
-    Frame()->SetVISCAEngine(App().GetVISCAEngine());
+    Frame()->SetSession(App().GetSession());
     MyCameraSource record;
     record.m_nConnectionType = CONNECTION_SERIAL;
     record.m_strName = wxString::FromUTF8(address);

@@ -1,6 +1,5 @@
 #include "MyAdvPreset.h"
 
-#include "MyAdvancedPresetPanel.h"
 #include "PanelLook.h"
 
 namespace {
@@ -14,9 +13,9 @@ const ControlRow* PresetSpeedRow()
 
 } // namespace
 
-MyAdvPreset::MyAdvPreset(MyAdvancedPresetPanel* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                         long style, int baseId)
-    : MyControlTabBase(parent, nullptr, ControlPage::Picture, baseId, id, pos, size, style), m_pParent(parent)
+MyAdvPreset::MyAdvPreset(wxWindow* parent, std::function<void()> changed, wxWindowID id, const wxPoint& pos,
+                         const wxSize& size, long style, int baseId)
+    : MyControlTabBase(parent, ControlPage::Picture, baseId, id, pos, size, style), m_changed(std::move(changed))
 {
     Look look;
     look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");
@@ -92,11 +91,13 @@ void MyAdvPreset::ApplyEnables(const MyCameraInfo& info, const ControlContext& c
 
 void MyAdvPreset::MarkIfChanged(const ControlRow&)
 {
-    m_pParent->OnEditorChanged();
+    if (m_changed)
+        m_changed();
 }
 
 void MyAdvPreset::OnLocalSlide(const ControlRow& row, int position, bool released)
 {
     MyControlTabBase::OnLocalSlide(row, position, released);
-    m_pParent->OnEditorChanged();
+    if (m_changed)
+        m_changed();
 }

@@ -11,18 +11,17 @@
 
 #include "MyControlTabBase.h"
 
-class MyAdvancedPresetPanel;
+#include <functional>
 
 class MyAdvPreset : public MyControlTabBase {
 public:
-    MyAdvPreset(MyAdvancedPresetPanel* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                int baseId);
+    // CHANGED: called when a setting changed in the editor.
+    MyAdvPreset(wxWindow* parent, std::function<void()> changed, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                long style, int baseId);
 
     // Shows INFO (the column's record) in every row; null: nothing happens.
     void UpdateCameraInfoUI(MyCameraInfo* info);
     using MyControlTabBase::UpdateCameraInfoUI;
-    // The panel that sends the editor's commands.
-    void SetProperties(MyProperties* properties) { m_pProperties = properties; }
     int GetBaseId() const { return m_nIdOffset; }
     // The row label of the label id offset (base id not included), or null.
     wxWindow* GetLabel(int labelOffset) const { return FindWindow(m_nIdOffset + labelOffset); }
@@ -41,5 +40,5 @@ protected:
     void OnLocalSlide(const ControlRow& row, int position, bool released) override;
 
 private:
-    MyAdvancedPresetPanel* m_pParent;
+    std::function<void()> m_changed;
 };

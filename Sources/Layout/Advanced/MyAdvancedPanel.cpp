@@ -1,15 +1,14 @@
 #include "MyAdvancedPanel.h"
 
 #include "AppLog.h"
+#include "CameraSession.h"
 #include "ControlTable.h"
 #include "MyAdvPreset.h"
 #include "MyAdvancedPresetPanel.h"
-#include "MyAdvancedWindow.h"
 #include "MyButton.h"
 #include "MyFullImagePanel.h"
 #include "MyImagePanel.h"
 #include "MyKeypad.h"
-#include "MyProperties.h"
 #include "MySnapImagePanel.h"
 #include "PanelLook.h"
 #include "SettingsFile.h"
@@ -69,15 +68,16 @@ void Error(const wxString& text)
 
 } // namespace
 
-MyAdvancedPanel::MyAdvancedPanel(MyAdvancedWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                 long style, int baseId, const wxString& name)
-    : wxPanel(parent, id, pos, size, style, name), m_pParent(parent)
+MyAdvancedPanel::MyAdvancedPanel(wxWindow* parent, AdvancedColumns& columns, wxWindowID id, const wxPoint& pos,
+                                 const wxSize& size, long style, int baseId, const wxString& name)
+    : wxPanel(parent, id, pos, size, style, name), m_columns(columns)
 {
     m_pPresetPanel = nullptr;
     Init();
     // The settings panel comes last: Init leaves its place in the sizer.
     m_pPresetPanel = new MyAdvancedPresetPanel(this, wxID_ANY, wxDefaultPosition, wxSize(412, -1),
                                                wxHSCROLL | wxVSCROLL, baseId, "scrolledWindow");
+    m_pPresetPanel->SetBusyListener([this] { ShowBusy(); });
     m_pPresetPanel->SetMinSize(wxSize(412, 120));
     GetSizer()->Insert(GetSizer()->GetItemCount() - 1, m_pPresetPanel, 1, wxALL | wxALIGN_CENTER_HORIZONTAL, 2);
     Layout();
@@ -130,7 +130,7 @@ void MyAdvancedPanel::Init()
     m_pButtonKeypad->Bind(wxEVT_BUTTON, &MyAdvancedPanel::OnButtonKeypadShow, this);
     sizer->Add(m_pButtonKeypad, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
 
-    m_pKeypad = new MyKeypad(this, wxID_ANY, wxDefaultPosition, wxSize(412, 180), wxTAB_TRAVERSAL | wxBORDER_NONE);
+    m_pKeypad = new MyKeypad(this, wxSize(412, 180));
     m_pKeypad->SetFont(buttonFont);
     sizer->Add(m_pKeypad, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
 
@@ -158,11 +158,10 @@ MyCameraInfo* MyAdvancedPanel::GetCameraInfo() const
     return m_pPresetPanel ? m_pPresetPanel->GetCameraInfo() : nullptr;
 }
 
-void MyAdvancedPanel::SetProperties(MyProperties* properties)
+void MyAdvancedPanel::SetSession(CameraSession* session)
 {
-    m_pProperties = properties;
-    m_pKeypad->SetProperties(properties);
-    m_pPresetPanel->SetProperties(properties);
+    m_pKeypad->SetSession(session);
+    m_pPresetPanel->SetSession(session);
 }
 
 void MyAdvancedPanel::UpdateUI()
@@ -315,7 +314,7 @@ void MyAdvancedPanel::OpenPreset()
 wxMenu* MyAdvancedPanel::BuildColumnMenu(bool all) const
 {
     auto* menu = new wxMenu;
-    for (int n = 1; n <= MyAdvancedWindow::COLUMNS; n++)
+    for (int n = 1; n <= AdvancedColumns::COLUMNS; n++)
         if (n != m_nIndex + 1)
             menu->Append(n, wxString::Format("%d", n));
     if (all)
@@ -336,7 +335,7 @@ void MyAdvancedPanel::OnCopyTo(wxCommandEvent&)
 void MyAdvancedPanel::OnMenuSelectedForCopy(wxCommandEvent& event)
 {
     const int id = event.GetId();
-    CopyTo(id >= 1 && id <= MyAdvancedWindow::COLUMNS ? id : 0);
+    CopyTo(id >= 1 && id <= AdvancedColumns::COLUMNS ? id : 0);
 }
 
 void MyAdvancedPanel::CopyTo(int n)
@@ -344,10 +343,10 @@ void MyAdvancedPanel::CopyTo(int n)
     if (IsCopying() || !CheckCamera(true))
         return;
     std::vector<int> targets;
-    for (int i = 0; i < MyAdvancedWindow::COLUMNS; i++) {
+    for (int i = 0; i < AdvancedColumns::COLUMNS; i++) {
         if (i == m_nIndex || (n != 0 && i != n - 1))
             continue;
-        MyAdvancedPanel* target = m_pParent->GetColumnPanel(i);
+        MyAdvancedPanel* target = m_columns.ColumnPanel(i);
         MyCameraInfo* info = target ? target->GetCameraInfo() : nullptr;
         // Columns without a read camera are left out.
         if (info && info->m_bLoaded && info->m_strAddress == target->m_strAddress && !target->m_strAddress.empty())
@@ -372,7 +371,7 @@ void MyAdvancedPanel::CopyNext()
     m_copyTargets.erase(m_copyTargets.begin());
     m_bCopying = true;
     ShowBusy();
-    MyAdvancedPresetPanel* target = m_pParent->GetColumnPanel(column)->GetPresetPanel();
+    MyAdvancedPresetPanel* target = m_columns.ColumnPanel(column)->GetPresetPanel();
     const wxString camera = target->GetCameraInfo()->m_strAddress;
     // The target's own values first, so that only what differs is sent.
     const bool reading = target->ReadPreset([this, target, camera, column](bool ok, const wxString& failed) {
@@ -419,9 +418,9 @@ void MyAdvancedPanel::CompareWith(int n)
 {
     if (!CheckCamera(true))
         return;
-    if (n < 1 || n > MyAdvancedWindow::COLUMNS || n - 1 == m_nIndex)
+    if (n < 1 || n > AdvancedColumns::COLUMNS || n - 1 == m_nIndex)
         return;
-    MyAdvancedPanel* target = m_pParent->GetColumnPanel(n - 1);
+    MyAdvancedPanel* target = m_columns.ColumnPanel(n - 1);
     MyCameraInfo* info = target ? target->GetCameraInfo() : nullptr;
     if (!info || !info->m_bLoaded || info->m_strAddress != target->m_strAddress)
         return;
@@ -444,13 +443,11 @@ void MyAdvancedPanel::Snap()
         m_pSnap->Hide();
         return;
     }
-    MyImagePanel* tile = m_pParent->GetColumnTile(m_nIndex);
-    if (!tile)
+    MyImagePanel* tile = m_columns.ColumnTile(m_nIndex);
+    wxWindow* picture = m_columns.ColumnPicture(m_nIndex);
+    if (!tile || !picture)
         return;
     // A still of the picture now, beside the column's picture and at its size.
-    wxWindow* picture = m_pParent->GetColumnVideo(m_nIndex);
-    if (!picture)
-        picture = m_pParent->GetColumnVideoArea(m_nIndex);
     m_pSnap->SetPicture(tile->GetSnapshot());
     const wxPoint at = picture->GetScreenPosition();
     m_pSnap->m_nPosX = at.x + 40;

@@ -14,27 +14,41 @@
 #include <functional>
 #include <vector>
 
+class CameraSession;
+class MyAdvancedPanel;
 class MyAdvancedPresetPanel;
-class MyAdvancedWindow;
 class MyButton;
+class MyImagePanel;
 class MyKeypad;
-class MyProperties;
 class MySnapImagePanel;
 class wxMenu;
+
+// What a column asks of the window that holds the columns.
+class AdvancedColumns {
+public:
+    static constexpr int COLUMNS = 4;
+    virtual ~AdvancedColumns() = default;
+    // Column INDEX's panel, or null.
+    virtual MyAdvancedPanel* ColumnPanel(int index) const = 0;
+    // The grid tile whose picture column INDEX shows, or null.
+    virtual MyImagePanel* ColumnTile(int index) const = 0;
+    // The picture column INDEX shows, or the area it is shown in when none.
+    virtual wxWindow* ColumnPicture(int index) const = 0;
+};
 
 class MyAdvancedPanel : public wxPanel {
 public:
     // BASE_ID: the base of the settings editor's control ids.
-    MyAdvancedPanel(MyAdvancedWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                    int baseId, const wxString& name = "scrolledWindow");
+    // COLUMNS: the window that holds this column (its parent).
+    MyAdvancedPanel(wxWindow* parent, AdvancedColumns& columns, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                    long style, int baseId, const wxString& name = "scrolledWindow");
     ~MyAdvancedPanel() override;
 
     // The column's camera record (the control panel's record of the camera
     // of ADDRESS) for the keypad and the settings panel; null: none.
     void SetCameraInfo(MyCameraInfo* info, const wxString& address);
     MyCameraInfo* GetCameraInfo() const;
-    void SetProperties(MyProperties* properties);
-    MyProperties* GetProperties() const { return m_pProperties; }
+    void SetSession(CameraSession* session);
     // The editor shows the record again.
     void UpdateUI();
     // Buttons and editor follow whether a read or write-back runs.
@@ -89,8 +103,7 @@ private:
     bool CheckCamera(bool loaded);
     void CopyNext();
 
-    MyAdvancedWindow* m_pParent;
-    MyProperties* m_pProperties = nullptr;
+    AdvancedColumns& m_columns;
     wxString m_strAddress;
     MyButton* m_pButtons[6] = {};
     MyButton* m_pButtonKeypad = nullptr;

@@ -1,9 +1,8 @@
 #include "MyAdvancedPresetPanel.h"
 
 #include "AppLog.h"
+#include "CameraSession.h"
 #include "MyAdvPreset.h"
-#include "MyAdvancedPanel.h"
-#include "MyProperties.h"
 #include "MyWriteBackDialog.h"
 #include "PanelLook.h"
 #include "SettingsCompare.h"
@@ -12,8 +11,8 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-MyAdvancedPresetPanel::MyAdvancedPresetPanel(MyAdvancedPanel* parent, wxWindowID id, const wxPoint& pos,
-                                             const wxSize& size, long style, int baseId, const wxString& name)
+MyAdvancedPresetPanel::MyAdvancedPresetPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                             long style, int baseId, const wxString& name)
     : wxScrolledWindow(parent, id, pos, size, style & (wxHSCROLL | wxVSCROLL) ? style : style | wxHSCROLL | wxVSCROLL,
                        name),
       m_nBaseID(baseId), m_pParent(parent)
@@ -38,8 +37,8 @@ MyAdvancedPresetPanel::~MyAdvancedPresetPanel()
     // A write-back or read still on its way has nobody to report to.
     if (m_job)
         m_job->Cancel();
-    if (m_pProperties && m_pProperties->GetVISCAEngine())
-        m_pProperties->GetVISCAEngine()->CancelOwner(Owner());
+    if (m_pSession && m_pSession->Engine())
+        m_pSession->Engine()->CancelOwner(Owner());
     if (m_pPartner) {
         m_pPartner->m_pPartner = nullptr;
         m_pPartner->FinishCompare();
@@ -52,7 +51,8 @@ void MyAdvancedPresetPanel::Init()
     const wxFont font = MakePanelFont(14, wxFONTWEIGHT_NORMAL, "Montserrat SemiBold");
     SetFont(font);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_pEditor = new MyAdvPreset(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, m_nBaseID);
+    m_pEditor = new MyAdvPreset(
+        this, [this] { OnEditorChanged(); }, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, m_nBaseID);
     m_pEditor->SetFont(font);
     sizer->Add(m_pEditor, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 2);
     SetSizer(sizer);
@@ -62,10 +62,10 @@ void MyAdvancedPresetPanel::Init()
     Refresh();
 }
 
-void MyAdvancedPresetPanel::SetProperties(MyProperties* properties)
+void MyAdvancedPresetPanel::SetSession(CameraSession* session)
 {
-    m_pProperties = properties;
-    m_pEditor->SetProperties(properties);
+    m_pSession = session;
+    m_pEditor->SetSession(session);
 }
 
 void MyAdvancedPresetPanel::UpdateUI()
@@ -74,18 +74,10 @@ void MyAdvancedPresetPanel::UpdateUI()
         m_pEditor->UpdateCameraInfoUI(m_pCameraInfo);
 }
 
-bool MyAdvancedPresetPanel::Target(std::string& address, bool& serial) const
-{
-    if (!m_pCameraInfo || !m_pCameraInfo->m_pVISCA || m_pCameraInfo->m_strAddress.empty())
-        return false;
-    address = m_pCameraInfo->m_strAddress.utf8_string();
-    serial = m_pCameraInfo->m_pVISCA->m_nConnectionType != CONNECTION_IP;
-    return true;
-}
-
 void MyAdvancedPresetPanel::SetBusy(bool)
 {
-    m_pParent->ShowBusy();
+    if (m_busyListener)
+        m_busyListener();
 }
 
 // ---------------------------------------------------------------------------
@@ -95,9 +87,10 @@ bool MyAdvancedPresetPanel::ReadPreset(ReadDone done)
 {
     std::string address;
     bool serial = false;
-    if (!m_pCameraInfo || !m_pCameraInfo->m_bLoaded || !m_pProperties || IsBusy() || !Target(address, serial))
+    if (!m_pCameraInfo || !m_pCameraInfo->m_bLoaded || !m_pSession || IsBusy() ||
+        !CameraSession::Target(*m_pCameraInfo, address, serial))
         return false;
-    VISCAEngine* engine = m_pProperties->GetVISCAEngine();
+    VISCAEngine* engine = m_pSession->Engine();
     if (!engine)
         return false;
     MyCameraInfo* info = m_pCameraInfo;
@@ -141,9 +134,9 @@ bool MyAdvancedPresetPanel::WritePreset(const MyCameraInfo& values, bool force, 
 {
     std::string address;
     bool serial = false;
-    if (!m_pCameraInfo || !m_pProperties || IsBusy() || !Target(address, serial))
+    if (!m_pCameraInfo || !m_pSession || IsBusy() || !CameraSession::Target(*m_pCameraInfo, address, serial))
         return false;
-    VISCAEngine* engine = m_pProperties->GetVISCAEngine();
+    VISCAEngine* engine = m_pSession->Engine();
     if (!engine)
         return false;
     const MyCameraInfo target = values;

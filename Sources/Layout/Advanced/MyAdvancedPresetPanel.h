@@ -23,23 +23,24 @@
 #include <functional>
 #include <memory>
 
-class MyAdvancedPanel;
+class CameraSession;
 class MyAdvPreset;
-class MyProperties;
 class MyWriteBackDialog;
 
 class MyAdvancedPresetPanel : public wxScrolledWindow {
 public:
     // BASE_ID: the base of the editor's control ids (150, 300, 450, 600 for the four columns).
-    MyAdvancedPresetPanel(MyAdvancedPanel* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+    MyAdvancedPresetPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                           int baseId, const wxString& name = "scrolledWindow");
     ~MyAdvancedPresetPanel() override;
 
-    // The column's record (the control panel's own record of the camera) and
-    // the panel that sends for it.
+    // The column's record (the session's own record of the camera) and the
+    // session that sends for it.
     void SetCameraInfo(MyCameraInfo* info) { m_pCameraInfo = info; }
     MyCameraInfo* GetCameraInfo() const { return m_pCameraInfo; }
-    void SetProperties(MyProperties* properties);
+    void SetSession(CameraSession* session);
+    // Called when a read or write-back starts or ends.
+    void SetBusyListener(std::function<void()> listener) { m_busyListener = std::move(listener); }
     // The editor shows the record again.
     void UpdateUI();
 
@@ -75,7 +76,6 @@ public:
     int GetBaseId() const { return m_nBaseID; }
     // The progress window of the write-back running, or null.
     MyWriteBackDialog* GetProgressDialog() const { return m_pDialog; }
-    MyAdvancedPanel* GetColumnPanel() const { return m_pParent; }
 
 private:
     void Init();
@@ -83,15 +83,14 @@ private:
     // The marks of a comparison from the two records now.
     void MarkDifferences();
     void SetBusy(bool busy);
-    // The camera's address as the engine knows it, and how it is reached.
-    bool Target(std::string& address, bool& serial) const;
     uintptr_t Owner() const { return reinterpret_cast<uintptr_t>(this); }
     void FinishWrite(const MyCameraInfo& values, const wxString& address, const WriteBackOutcome& outcome,
                      WriteDone done);
 
     int m_nBaseID;
-    MyAdvancedPanel* m_pParent;
-    MyProperties* m_pProperties = nullptr;
+    wxWindow* m_pParent;
+    CameraSession* m_pSession = nullptr;
+    std::function<void()> m_busyListener;
     MyCameraInfo* m_pCameraInfo = nullptr;
     MyAdvPreset* m_pEditor = nullptr;
     MyAdvancedPresetPanel* m_pPartner = nullptr;

@@ -1,9 +1,8 @@
 #include "MyAdvancedWindow.h"
 
-#include "MyAdvancedPanel.h"
+#include "CameraSession.h"
 #include "MyFullImagePanel.h"
 #include "MyImagePanel.h"
-#include "MyProperties.h"
 #include "PanelLook.h"
 
 #include <wx/sizer.h>
@@ -25,7 +24,7 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, wxWindowID id, const wxPoin
         column->m_pVideo->SetMinSize(wxSize(420, 236));
         column->m_pVideo->SetSizer(new wxBoxSizer(wxVERTICAL));
         // Each column's editor numbers its controls from its own base: 150, 300, 450, 600.
-        column->m_pPanel = new MyAdvancedPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN,
+        column->m_pPanel = new MyAdvancedPanel(this, *this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN,
                                                150 * (i + 1), "scrolledWindow");
         column->m_pPanel->m_nIndex = i;
         column->m_pSizer = new wxBoxSizer(wxVERTICAL);
@@ -52,7 +51,7 @@ MyAdvancedWindow::~MyAdvancedWindow()
     }
 }
 
-void MyAdvancedWindow::On(int, MyImagePanel** tiles, MyProperties* properties)
+void MyAdvancedWindow::On(int, MyImagePanel** tiles, CameraSession* session)
 {
     Freeze();
     for (int i = 0; i < COLUMNS; i++) {
@@ -62,8 +61,8 @@ void MyAdvancedWindow::On(int, MyImagePanel** tiles, MyProperties* properties)
         wxString address;
         if (tile && tile->IsLoaded()) {
             address = tile->GetSource().m_strIPAddress;
-            // The tile's camera's record, whichever slot of the panel holds it.
-            info = properties ? properties->GetRecords().Find(address) : nullptr;
+            // The tile's camera's record, whichever slot of the session holds it.
+            info = session ? session->Find(address) : nullptr;
             if (MyFullImagePanel* video = tile->Connect(column.m_pVideo)) {
                 column.m_pVideo->GetSizer()->Add(video, 1, wxEXPAND);
                 column.m_pVideo->Layout();
@@ -72,7 +71,7 @@ void MyAdvancedWindow::On(int, MyImagePanel** tiles, MyProperties* properties)
         }
         MyAdvancedPanel& panel = *column.m_pPanel;
         panel.m_nIndex = i;
-        panel.SetProperties(properties);
+        panel.SetSession(session);
         panel.SetCameraInfo(info, address);
         panel.Enable(info && info->m_bLoaded);
         panel.UpdateUI();
@@ -121,6 +120,13 @@ MyFullImagePanel* MyAdvancedWindow::GetColumnVideo(int index) const
 wxPanel* MyAdvancedWindow::GetColumnVideoArea(int index) const
 {
     return index >= 0 && index < COLUMNS ? m_pColumns[index]->m_pVideo : nullptr;
+}
+
+wxWindow* MyAdvancedWindow::ColumnPicture(int index) const
+{
+    if (wxWindow* video = GetColumnVideo(index))
+        return video;
+    return GetColumnVideoArea(index);
 }
 
 void MyAdvancedWindow::OnPaint(wxPaintEvent& event)

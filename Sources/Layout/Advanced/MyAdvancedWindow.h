@@ -11,12 +11,13 @@
 // that camera, found by the camera's address.
 #pragma once
 
+#include "MyAdvancedPanel.h"
+
 #include <wx/scrolwin.h>
 
-class MyAdvancedPanel;
+class CameraSession;
 class MyFullImagePanel;
 class MyImagePanel;
-class MyProperties;
 class wxBoxSizer;
 class wxPanel;
 
@@ -30,18 +31,16 @@ struct MyAdvancedColumn {
     MyAdvancedPanel* m_pPanel = nullptr;
 };
 
-class MyAdvancedWindow : public wxScrolledWindow {
+class MyAdvancedWindow : public wxScrolledWindow, public AdvancedColumns {
 public:
-    static constexpr int COLUMNS = 4;
-
     MyAdvancedWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                      const wxString& name);
     ~MyAdvancedWindow() override;
 
     // Fills the columns from the grid's TILES (COUNT loaded cameras, not
-    // needed: every loaded tile is shown) and the control panel's records,
-    // and shows the window. Nothing is sent to the cameras.
-    void On(int count, MyImagePanel** tiles, MyProperties* properties);
+    // needed: every loaded tile is shown) and the session's records, and
+    // shows the window. Nothing is sent to the cameras.
+    void On(int count, MyImagePanel** tiles, CameraSession* session);
     // Gives the pictures back to the grid's tiles and hides the window.
     void Off();
     bool IsOn() const { return m_bOn; }
@@ -52,6 +51,11 @@ public:
     // The picture of column INDEX (the tile's full view in the column), or null.
     MyFullImagePanel* GetColumnVideo(int index) const;
     wxPanel* GetColumnVideoArea(int index) const;
+
+    // AdvancedColumns
+    MyAdvancedPanel* ColumnPanel(int index) const override { return GetColumnPanel(index); }
+    MyImagePanel* ColumnTile(int index) const override { return GetColumnTile(index); }
+    wxWindow* ColumnPicture(int index) const override;
 
 private:
     void OnPaint(wxPaintEvent& event);

@@ -181,11 +181,7 @@ void MyLayout2::Init()
     Refresh();
     Update();
 
-    m_pToolbar->m_pWeb->Enable(false);
-    m_pToolbar->m_pOSD->Enable(false);
-    m_pToolbar->m_pAdvanced->Enable(false);
-    m_pToolbar->m_pSimple->Enable(false);
-    m_pToolbar->m_pFull->Enable(false);
+    UpdateToolbar();
 }
 
 MyLayout2::~MyLayout2()
@@ -321,12 +317,24 @@ void MyLayout2::ResetSourceInfo()
 void MyLayout2::SetSelectedSource(MyCameraSource* source)
 {
     m_cameras.Select(source);
-    m_pToolbar->m_pWeb->Enable(true);
-    if (m_nViewMode == VIEW_ADVANCED)
-        return;
-    m_pToolbar->m_pOSD->Enable(true);
-    m_pToolbar->m_pAdvanced->Enable(true);
-    m_pToolbar->m_pFull->Enable(source && source->m_nConnectionType == CONNECTION_IP);
+    UpdateToolbar();
+}
+
+void MyLayout2::UpdateToolbar()
+{
+    ToolbarState state;
+    state.view = m_nViewMode == VIEW_ADVANCED ? ToolbarView::Advanced
+                 : m_nViewMode == VIEW_FULL   ? ToolbarView::Full
+                                              : ToolbarView::Grid;
+    state.camerasLoaded = m_pSimpleWindow->GetLoadedCameraSourceCount() > 0;
+    const MyCameraSource* selected = GetSelectedSource();
+    state.selected = selected != nullptr;
+    state.selectedIsIP = selected && selected->m_nConnectionType == CONNECTION_IP;
+    for (int a = 0; a < TOOLBAR_ACTIONS; a++) {
+        const auto action = static_cast<ToolbarAction>(a);
+        if (wxWindow* button = m_pToolbar->ButtonOf(action))
+            button->Enable(ToolbarEnabled(action, state));
+    }
 }
 
 void MyLayout2::SetFullPanel(MyCameraSource* source)
@@ -337,7 +345,7 @@ void MyLayout2::SetFullPanel(MyCameraSource* source)
     if (!m_pSimpleWindow->UpdateCameraProperties(source))
         return;
     m_nViewMode = m_pSimpleWindow->ShowSelectedImagePanelFull(source->m_strIPAddress) ? VIEW_FULL : VIEW_SIMPLE;
-    m_pToolbar->m_pAdvanced->Enable(m_nViewMode == VIEW_SIMPLE);
+    UpdateToolbar();
 }
 
 void MyLayout2::OnRefresh(wxCommandEvent& event)
@@ -357,6 +365,7 @@ void MyLayout2::OnRefresh(wxCommandEvent& event)
     CloseSerialPorts();
     m_pApp->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_RESTART));
     m_pSourceInfoList->DeleteAllItems();
+    UpdateToolbar();
 }
 
 void MyLayout2::OnHighQuality(wxCommandEvent& event)
@@ -399,15 +408,11 @@ void MyLayout2::OnAdvancedMode(wxCommandEvent& event)
     m_pMainSplitter->Hide();
     m_pAdvancedWindow->Freeze();
     m_pAdvancedWindow->SetSize(m_pMainSplitter->GetRect());
-    m_pAdvancedWindow->On(count, m_pSimpleWindow->GetImagePanels(), m_pSimpleWindow->GetProperties());
+    m_pAdvancedWindow->On(count, m_pSimpleWindow->GetImagePanels(), m_pSession);
     Layout();
     m_nViewMode = VIEW_ADVANCED;
     SetTitle(_("TAVLIN Manager - Advanced mode"));
-    m_pToolbar->m_pSimple->Enable(true);
-    m_pToolbar->m_pAdvanced->Enable(false);
-    m_pToolbar->m_pFull->Enable(false);
-    m_pToolbar->m_pLog->Enable(false);
-    m_pToolbar->m_pAddress->Enable(false);
+    UpdateToolbar();
     m_pAdvancedWindow->Refresh();
     m_pAdvancedWindow->Update();
     m_pAdvancedWindow->Thaw();
@@ -422,11 +427,7 @@ void MyLayout2::OnSimpleMode(wxCommandEvent& event)
     SetTitle(_("TAVLIN Manager"));
     m_pMainSplitter->Show();
     Layout();
-    m_pToolbar->m_pSimple->Enable(false);
-    m_pToolbar->m_pAdvanced->Enable(true);
-    m_pToolbar->m_pLog->Enable(true);
-    m_pToolbar->m_pAddress->Enable(true);
-    m_pToolbar->m_pFull->Enable(GetSelectedSource() && GetSelectedSource()->m_nConnectionType == CONNECTION_IP);
+    UpdateToolbar();
     m_pMainSplitter->Refresh();
     m_pMainSplitter->Update();
 }

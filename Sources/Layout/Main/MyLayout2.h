@@ -22,6 +22,7 @@
 class MyListCtrl;
 class MySimpleWindow;
 class MyAdvancedWindow;
+class CameraSession;
 class VISCAEngine;
 class MyTitlebar;
 class MyToolbar;
@@ -65,10 +66,14 @@ public:
     void SetSelectedSource(MyCameraSource* source);
     MyCameraSource* GetSelectedSource() const { return m_cameras.Selected(); }
     void SetFullPanel(MyCameraSource* source);
+    // Enables the toolbar's buttons by their rules for the state now.
+    void UpdateToolbar();
 
-    // The engine every VISCA exchange goes through (owned by the application).
-    void SetVISCAEngine(VISCAEngine* engine);
-    VISCAEngine* GetVISCAEngine() const { return m_pEngine; }
+    // The camera session every window drives the cameras through (owned by
+    // the application), and its engine.
+    void SetSession(CameraSession* session);
+    CameraSession* GetSession() const { return m_pSession; }
+    VISCAEngine* GetVISCAEngine() const;
     // The engine says the camera of ADDRESS answers (ONLINE) or not: its rows
     // in the camera list and its source information show it.
     void SetCameraState(const wxString& address, bool serial, bool online);
@@ -190,7 +195,7 @@ private:
     wxBoxSizer* m_pMainSizer = nullptr;
 
     CameraTable m_cameras;
-    VISCAEngine* m_pEngine = nullptr;
+    CameraSession* m_pSession = nullptr;
     std::function<bool(const wxString& url)> m_openBrowser = [](const wxString& url) {
         return wxLaunchDefaultBrowser(url);
     };

@@ -6,7 +6,7 @@
 #include "AppLog.h"
 #include "MyListCtrl.h"
 #include "MyToolbar.h"
-#include "MyProperties.h"
+#include "CameraSession.h"
 #include "MySimpleWindow.h"
 
 #include <wx/button.h>
@@ -120,7 +120,7 @@ void MyLayout2::OnCheckedCameras(wxListEvent& event)
         m_bUncheckingRefused = false;
         m_pCameraList->Update();
     }
-    m_pToolbar->m_pAdvanced->Enable(true);
+    UpdateToolbar();
     Update();
 }
 
@@ -137,14 +137,8 @@ void MyLayout2::OnUnCheckedCameras(wxListEvent& event)
     }
     MyCameraSource& entry = *camera;
     m_pSimpleWindow->Stop(entry.m_strIPAddress);
-    if (m_pSimpleWindow->GetLoadedCameraSourceCount() == 0) {
-        m_pToolbar->m_pWeb->Enable(false);
-        m_pToolbar->m_pOSD->Enable(false);
-        m_pToolbar->m_pAdvanced->Enable(false);
-        m_pToolbar->m_pSimple->Enable(false);
-        m_pToolbar->m_pFull->Enable(false);
-    }
     UnloadSerialLine(entry);
+    UpdateToolbar();
     Update();
     event.Skip();
 }
@@ -174,6 +168,7 @@ void MyLayout2::OnCameraNumSelected(wxCommandEvent& event)
 void MyLayout2::OnCameraDeleteSelected(wxCommandEvent& event)
 {
     m_cameras.Remove(event.GetInt());
+    UpdateToolbar();
 }
 
 void MyLayout2::ShowCameraState(int row)
@@ -187,7 +182,8 @@ void MyLayout2::ShowCameraState(int row)
 void MyLayout2::SetCameraState(const wxString& address, bool serial, bool online)
 {
     m_cameras.SetOnline(address, serial, online);
-    m_pSimpleWindow->GetProperties()->SetCameraOnline(address, online);
+    if (m_pSession)
+        m_pSession->SetOnline(address, online);
     for (int row = 0; row < m_cameras.Count(); row++)
         ShowCameraState(row);
     const long shown = m_pCameraList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
@@ -195,9 +191,14 @@ void MyLayout2::SetCameraState(const wxString& address, bool serial, bool online
         UpdateSourceInfo(camera);
 }
 
-void MyLayout2::SetVISCAEngine(VISCAEngine* engine)
+void MyLayout2::SetSession(CameraSession* session)
 {
-    m_pEngine = engine;
-    m_serialLines.SetEngine(engine);
-    m_pSimpleWindow->SetVISCAEngine(engine);
+    m_pSession = session;
+    m_serialLines.SetEngine(GetVISCAEngine());
+    m_pSimpleWindow->SetSession(session);
+}
+
+VISCAEngine* MyLayout2::GetVISCAEngine() const
+{
+    return m_pSession ? m_pSession->Engine() : nullptr;
 }

@@ -127,3 +127,13 @@ void MyToolbar::OnSize(wxSizeEvent& event)
     Update();
     event.Skip();
 }
+
+wxWindow* MyToolbar::ButtonOf(ToolbarAction action) const
+{
+    // In the order of ToolbarAction.
+    wxWindow* const buttons[TOOLBAR_ACTIONS] = {m_pRefresh, m_pSerialPort, m_pWeb, m_pHighQuality,
+                                                m_pAddress, m_pLog,        m_pOSD, m_pAdvanced,
+                                                m_pSimple,  m_pFull,       m_pInfo};
+    const int i = static_cast<int>(action);
+    return i >= 0 && i < TOOLBAR_ACTIONS ? buttons[i] : nullptr;
+}

@@ -1,7 +1,9 @@
 // The row of command buttons under the title bar, each an image with its
-// label. The frame binds the buttons to its handlers and enables and disables
-// them as the view mode changes; a disabled button looks so, image and label.
+// label. The frame binds the buttons to its handlers and enables them by
+// their rules (ToolbarRules); a disabled button looks so, image and label.
 #pragma once
+
+#include "ToolbarRules.h"
 
 #include <wx/panel.h>
 
@@ -11,6 +13,9 @@ class wxToggleButton;
 class MyToolbar : public wxPanel {
 public:
     MyToolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    // The button of ACTION.
+    wxWindow* ButtonOf(ToolbarAction action) const;
 
     virtual void OnPaint(wxPaintEvent& event);
     virtual void OnSize(wxSizeEvent& event);

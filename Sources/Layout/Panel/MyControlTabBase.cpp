@@ -4,7 +4,7 @@
 #include "MyButton.h"
 #include "MyCombo.h"
 #include "MyEvents.h"
-#include "MyProperties.h"
+#include "CameraSession.h"
 #include "MySlider.h"
 #include "PanelLook.h"
 #include "ValueTables.h"
@@ -88,10 +88,9 @@ ExposureIds ExposureOf(int modeId)
 
 } // namespace
 
-MyControlTabBase::MyControlTabBase(wxWindow* parent, MyProperties* properties, ControlPage page, int idOffset,
-                                   wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-    : wxScrolledWindow(parent, id, pos, size, AddScrollbars(style), "panel"), m_pProperties(properties), m_page(page),
-      m_nIdOffset(idOffset)
+MyControlTabBase::MyControlTabBase(wxWindow* parent, ControlPage page, int idOffset, wxWindowID id, const wxPoint& pos,
+                                   const wxSize& size, long style)
+    : wxScrolledWindow(parent, id, pos, size, AddScrollbars(style), "panel"), m_page(page), m_nIdOffset(idOffset)
 {
     InitCameraInfo(m_savedInfo);
     SetTargetWindow(this);
@@ -592,9 +591,28 @@ bool MyControlTabBase::Current(MyCameraInfo* info, const wxString& address) cons
     return info && info->m_strAddress == address && !address.empty();
 }
 
+bool MyControlTabBase::Send(const wxString& address, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+                            std::function<void(const VISCAResult&)> done)
+{
+    if (!m_pSession)
+        return false;
+    m_nPending++;
+    const int r = m_pSession->Send(address, type, args, m_results.Guard([this, done](const VISCAResult& result) {
+        m_nPending--;
+        if (done)
+            done(result);
+    }));
+    if (r < 0) {
+        // Not submitted: no result will come for it.
+        m_nPending--;
+        return false;
+    }
+    return true;
+}
+
 bool MyControlTabBase::SendCommands(const ControlCommands& commands, SendDone done)
 {
-    if (m_strCameraAddress.empty() || !m_pCameraInfo || !m_pProperties || commands.empty())
+    if (m_strCameraAddress.empty() || !m_pCameraInfo || !m_pSession || commands.empty())
         return false;
     struct Tally {
         size_t left;
@@ -603,29 +621,22 @@ bool MyControlTabBase::SendCommands(const ControlCommands& commands, SendDone do
     };
     auto tally = std::make_shared<Tally>();
     tally->left = commands.size();
+    auto count = [tally, done](bool accepted, bool superseded) {
+        if (superseded)
+            tally->superseded = true;
+        else if (!accepted)
+            tally->accepted = false;
+        if (--tally->left == 0 && done)
+            done(tally->accepted && !tally->superseded, tally->superseded);
+    };
     bool submitted = false;
     for (const ControlCommand& c : commands) {
-        m_nPending++;
-        const int r =
-            m_pProperties->SendVISCACommand(m_pCameraInfo->m_pVISCA, c.type, m_strCameraAddress, VISCA_CAMERA_PORT,
-                                            c.args, [this, tally, done](const VISCAResult& result) {
-                                                m_nPending--;
-                                                if (result.outcome == VISCAOutcome::Superseded)
-                                                    tally->superseded = true;
-                                                else if (!result.Succeeded())
-                                                    tally->accepted = false;
-                                                if (--tally->left == 0 && done)
-                                                    done(tally->accepted && !tally->superseded, tally->superseded);
-                                            });
-        if (r < 0) {
-            // Not submitted: no result will come for it.
-            m_nPending--;
-            tally->accepted = false;
-            if (--tally->left == 0 && done)
-                done(false, tally->superseded);
-        } else {
+        if (Send(m_strCameraAddress, c.type, c.args, [count](const VISCAResult& result) {
+                count(result.Succeeded(), result.outcome == VISCAOutcome::Superseded);
+            }))
             submitted = true;
-        }
+        else
+            count(false, false);
     }
     return submitted;
 }
@@ -676,8 +687,9 @@ void MyControlTabBase::FollowUp(const ControlRow& row)
     case ControlFollowUp::ReadBlock:
         // The page's own block, so that the record keeps the page's view of
         // the values (the picture block has no compensation switch, for one).
-        m_pProperties->RereadBlock(info, m_page == ControlPage::Picture ? CameraBlock::Preset : CameraBlock::Basic,
-                                   row.followUpDelayMs, refresh);
+        if (m_pSession)
+            m_pSession->RereadBlock(info, m_page == ControlPage::Picture ? CameraBlock::Preset : CameraBlock::Basic,
+                                    row.followUpDelayMs, m_results.Guard(refresh));
         break;
     case ControlFollowUp::ReadBright:
     case ControlFollowUp::ReadGains: {
@@ -690,16 +702,12 @@ void MyControlTabBase::FollowUp(const ControlRow& row)
                                           : std::vector<Ask>{{INQ_R_GAIN, &MyCameraSettings::m_nRedGain},
                                                              {INQ_B_GAIN, &MyCameraSettings::m_nBlueGain}};
         for (const Ask& ask : asks) {
-            m_nPending++;
-            m_pProperties->SendVISCACommand(
-                info->m_pVISCA, ask.inquiry, address, VISCA_CAMERA_PORT, MyProperties::Args{},
-                [this, info, address, ask, refresh](const VISCAResult& result) {
-                    m_nPending--;
-                    const std::vector<unsigned char>& m = result.reply;
-                    if (Current(info, address) && result.Succeeded() && m.size() == 7 && m[1] == 0x50)
-                        info->*ask.member = (m[4] & 15) * 16 + (m[5] & 15);
-                    refresh(true);
-                });
+            Send(address, ask.inquiry, {}, [this, info, address, ask, refresh](const VISCAResult& result) {
+                const std::vector<unsigned char>& m = result.reply;
+                if (Current(info, address) && result.Succeeded() && m.size() == 7 && m[1] == 0x50)
+                    info->*ask.member = (m[4] & 15) * 16 + (m[5] & 15);
+                refresh(true);
+            });
         }
         break;
     }
@@ -832,22 +840,19 @@ void MyControlTabBase::ReadBack(const ControlRow& row, int which)
     MyCameraInfo* info = m_pCameraInfo;
     const wxString address = m_strCameraAddress;
     const ControlRow* r = &row;
-    m_nPending++;
-    m_pProperties->SendVISCACommand(info->m_pVISCA, row.readBack[which].inquiry, address, VISCA_CAMERA_PORT,
-                                    ControlReadBackArgs(row),
-                                    [this, info, address, r, which](const VISCAResult& result) {
-                                        m_nPending--;
-                                        if (!Current(info, address) || !result.Succeeded())
-                                            return; // no answer: nothing changes (the engine logged why)
-                                        if (!ControlApplyReadBack(r->readBack[which], result.reply.data(),
-                                                                  static_cast<int>(result.reply.size()), *info)) {
-                                            SendLogMessage(_("No expected response."));
-                                            return;
-                                        }
-                                        if (info == m_pCameraInfo)
-                                            ShowAll();
-                                        ReadBack(*r, which + 1);
-                                    });
+    Send(address, row.readBack[which].inquiry, ControlReadBackArgs(row),
+         [this, info, address, r, which](const VISCAResult& result) {
+             if (!Current(info, address) || !result.Succeeded())
+                 return; // no answer: nothing changes (the engine logged why)
+             if (!ControlApplyReadBack(r->readBack[which], result.reply.data(), static_cast<int>(result.reply.size()),
+                                       *info)) {
+                 SendLogMessage(_("No expected response."));
+                 return;
+             }
+             if (info == m_pCameraInfo)
+                 ShowAll();
+             ReadBack(*r, which + 1);
+         });
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "ControlTable.h"
+#include "GuiResults.h"
 #include "MyCameraInfo.h"
 #include "VISCAEngine.h"
 
@@ -23,7 +24,7 @@
 
 class MyButton;
 class MyCombo;
-class MyProperties;
+class CameraSession;
 class MySlider;
 class wxBoxSizer;
 class wxStaticText;
@@ -31,8 +32,10 @@ class wxTextCtrl;
 
 class MyControlTabBase : public wxScrolledWindow {
 public:
-    MyControlTabBase(wxWindow* parent, MyProperties* properties, ControlPage page, int idOffset, wxWindowID id,
-                     const wxPoint& pos, const wxSize& size, long style);
+    MyControlTabBase(wxWindow* parent, ControlPage page, int idOffset, wxWindowID id, const wxPoint& pos,
+                     const wxSize& size, long style);
+    // The session the page's commands and reads go through (null: none).
+    void SetSession(CameraSession* session) { m_pSession = session; }
 
     // Shows INFO (the panel's record of the camera) in every control; with
     // WHITEN the read-back labels turn white (no value differs from the
@@ -139,6 +142,10 @@ protected:
     virtual void MarkIfChanged(const ControlRow& row);
     void SetLabelColour(const ControlRow& row, const wxColour& colour);
 
+    // Sends TYPE with ARGS to the camera of ADDRESS through the session; DONE
+    // gets the result while this page exists. False when it was not sent.
+    bool Send(const wxString& address, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
+              std::function<void(const VISCAResult&)> done);
     // Sends COMMANDS in order to the camera shown; DONE gets whether the
     // camera accepted every one and whether one was replaced by a newer value.
     using SendDone = std::function<void(bool accepted, bool superseded)>;
@@ -156,7 +163,8 @@ protected:
     void OnButtonClicked(wxCommandEvent& event);
     void OnMouseClicked(wxMouseEvent& event);
 
-    MyProperties* m_pProperties;
+    CameraSession* m_pSession = nullptr;
+    GuiResults m_results;
     ControlPage m_page;
     int m_nIdOffset;
     wxString m_strCameraAddress;

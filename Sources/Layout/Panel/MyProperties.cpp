@@ -1,18 +1,15 @@
 #include "MyProperties.h"
 
 #include "AppLog.h"
-#include "CameraJobs.h"
+#include "KeypadPanel.h"
 #include "MyButton.h"
-#include "MyCombo.h"
 #include "MyControlTabBase.h"
 #include "MyTabAdvanced.h"
 #include "MyTabBasic.h"
 #include "MyTabColor.h"
 #include "MyTabPreset.h"
-#include "KeypadPictures.h"
 #include "PanelLook.h"
 
-#include <wx/bmpbndl.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/simplebook.h>
@@ -20,32 +17,12 @@
 #include <wx/textctrl.h>
 
 namespace {
-
-const wxColour kKeyBackground(11, 11, 11);
-const wxColour kKeyText(120, 120, 120);
-const wxColour kKeySelected(190, 190, 190);
-
-// The digit keys that turn into menu keys, in the order of KeypadLogic::MenuKey.
-int MenuDigit(int key)
-{
-    return KeypadLogic::DigitOfMenuKey(static_cast<KeypadLogic::MenuKey>(key));
-}
-
-bool IsSerial(const MyVISCA* visca)
-{
-    return visca && visca->m_nConnectionType != CONNECTION_IP;
-}
-
+// The block each page reads, in the book's order.
+const CameraBlock kPageBlocks[] = {CameraBlock::Basic, CameraBlock::Preset, CameraBlock::Advanced, CameraBlock::Color};
 } // namespace
 
-MyProperties::MyProperties(wxWindow* parent, VISCAEngine* engine, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                           long style)
-    : wxPanel(parent, id, pos, size, style, "panel"), m_pEngine(engine),
-      m_keys(*this,
-             {m_pKeypadDigit, m_pKeypadNumber, m_pButtonPreset, m_pButtonSwing, m_pButtonPattern, m_pButtonGroup,
-              m_pButtonSet, m_pButtonClear},
-             [this] { return m_bControlEnabled; }),
-      m_keypad(m_keys, *this)
+MyProperties::MyProperties(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxPanel(parent, id, pos, size, style, "panel")
 {
     SetBackgroundColour(wxColour(120, 120, 120));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -62,9 +39,22 @@ MyProperties::MyProperties(wxWindow* parent, VISCAEngine* engine, wxWindowID id,
 
 MyProperties::~MyProperties()
 {
-    // Requests still on their way have nobody to report to.
-    if (m_pEngine)
-        m_pEngine->CancelOwner(reinterpret_cast<uintptr_t>(this));
+    if (m_pSession)
+        m_pSession->Unsubscribe(this);
+}
+
+void MyProperties::SetSession(CameraSession* session)
+{
+    if (m_pSession)
+        m_pSession->Unsubscribe(this);
+    m_pSession = session;
+    if (m_pSession)
+        m_pSession->Subscribe(this);
+    m_pKeypad->SetSession(session, [this] {
+        return m_pSession && m_pSession->Find(m_strCurrentAddress) ? m_strCurrentAddress : wxString();
+    });
+    for (size_t page = 0; page < m_pSimpleBook->GetPageCount(); page++)
+        static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page))->SetSession(session);
 }
 
 void MyProperties::Init(wxBoxSizer* sizer)
@@ -77,89 +67,27 @@ void MyProperties::Init(wxBoxSizer* sizer)
 
     if (PanelFaceName("Montserrat").empty())
         SendLogMessage("Failed to use private font.");
-    wxFont font = MakePanelFont(14, wxFONTWEIGHT_NORMAL, "Montserrat");
-
-    const wxSize keySize = ConvertDialogToPixels(wxSize(40, 20));
-    auto key = [&](const wxString& label, bool toggle, const wxString& name) {
-        auto* b = new MyButton(this, wxID_ANY, label, wxDefaultPosition, keySize, wxBORDER_NONE, toggle, kKeyBackground,
-                               kKeyText, kKeySelected, wxDefaultValidator, name);
-        b->SetFont(font);
-        return b;
-    };
-    for (int i = 0; i < 10; i++) {
-        const wxString label = wxString::Format("%d", (i + 1) % 10);
-        m_pKeypadDigit[i] = key(label, false, label);
-    }
-    // Pictures of the menu keys, seen while their labels are empty.
-    for (int k = 0; k < 6; k++)
-        GetKeypadDigit(MenuDigit(k))->SetKeyPicture(MenuKeyPicture(k, false));
-
-    font.SetPointSize(13);
-    m_pKeypadNumber =
-        new wxTextCtrl(this, wxID_ANY, _("NUMBER"), wxDefaultPosition, ConvertDialogToPixels(wxSize(40, -1)),
-                       wxBORDER_NONE | wxTE_CENTRE | wxTE_READONLY);
-    m_pKeypadNumber->SetBackgroundColour(wxColour(36, 36, 36));
-    m_pKeypadNumber->SetForegroundColour(wxColour(220, 220, 220));
-    m_pKeypadNumber->SetFont(font);
-
-    const wxArrayString tens = KeypadKeys::TensChoices();
-    m_pKeypadCombo = new MyCombo(this, wxID_ANY, "0", wxDefaultPosition, ConvertDialogToPixels(wxSize(56, -1)), tens,
-                                 wxBORDER_NONE | wxCB_READONLY);
-    m_pKeypadCombo->SetBackgroundColour(wxColour(36, 36, 36));
-    m_pKeypadCombo->SetForegroundColour(wxColour(220, 220, 220));
-    m_pKeypadCombo->SetFont(font);
-
-    m_keys.MakeFunctionKeys(key);
-
-    void (MyProperties::*digitHandlers[10])(wxCommandEvent&) = {
-        &MyProperties::OnKeypad1, &MyProperties::OnKeypad2, &MyProperties::OnKeypad3, &MyProperties::OnKeypad4,
-        &MyProperties::OnKeypad5, &MyProperties::OnKeypad6, &MyProperties::OnKeypad7, &MyProperties::OnKeypad8,
-        &MyProperties::OnKeypad9, &MyProperties::OnKeypad0};
-    for (int i = 0; i < 10; i++)
-        m_pKeypadDigit[i]->Bind(wxEVT_BUTTON, digitHandlers[i], this);
-    m_pButtonPreset->Bind(wxEVT_BUTTON, &MyProperties::OnKeypadPreset, this);
-    m_pButtonSet->Bind(wxEVT_BUTTON, &MyProperties::OnKeypadSet, this);
-    m_pButtonSwing->Bind(wxEVT_BUTTON, &MyProperties::OnKeypadSwing, this);
-    m_pButtonPattern->Bind(wxEVT_BUTTON, &MyProperties::OnKeypadPattern, this);
-    m_pButtonGroup->Bind(wxEVT_BUTTON, &MyProperties::OnKeypadGroup, this);
-    m_pButtonClear->Bind(wxEVT_BUTTON, &MyProperties::OnKeypadClear, this);
-
-    auto* grid = new wxGridSizer(0, 3, 2, 2);
-    sizer->Add(grid, 0, wxSHAPED | wxEXPAND | wxALL, 1);
-    wxWindow* cells[] = {m_pKeypadDigit[0], m_pKeypadDigit[1], m_pKeypadDigit[2], m_pKeypadDigit[3], m_pKeypadDigit[4],
-                         m_pKeypadDigit[5], m_pKeypadDigit[6], m_pKeypadDigit[7], m_pKeypadDigit[8], m_pKeypadNumber,
-                         m_pKeypadDigit[9], m_pKeypadCombo,    m_pButtonPreset,   m_pButtonSwing,    m_pButtonSet,
-                         m_pButtonPattern,  m_pButtonGroup,    m_pButtonClear};
-    for (wxWindow* cell : cells)
-        grid->Add(cell, 0, wxEXPAND | wxALL, 2);
+    m_pKeypad = new KeypadPanel(this, KeypadPanel::Look::Panel, wxDefaultSize, [this] { return m_bControlEnabled; });
+    sizer->Add(m_pKeypad, 0, wxSHAPED | wxEXPAND | wxALL, 1);
     sizer->Add(0, 10, 0, wxALL, 2);
 
     // Tab buttons.
-    wxFont tabFont = font;
-    tabFont.MakeBold();
+    wxFont tabFont = MakePanelFont(13, wxFONTWEIGHT_BOLD, "Montserrat");
     tabFont.SetPixelSize(wxSize(7, 13));
-    auto tab = [&](const wxString& label, void (MyProperties::*handler)(wxCommandEvent&)) {
-        auto* b = new MyButton(this, wxID_ANY, label, wxDefaultPosition, wxSize(68, 30), wxBORDER_NONE, false,
-                               wxColour(120, 120, 120), wxColour(11, 11, 11), wxColour(11, 11, 11));
-        b->SetFont(tabFont);
-        b->Bind(wxEVT_BUTTON, handler, this);
-        return b;
-    };
-    m_pButtonBasic = tab(_("BASIC"), &MyProperties::OnButtonBasicPanel);
-    m_pButtonPicture = tab(_("PICTURE"), &MyProperties::OnButtonPresetPanel);
-    m_pButtonAdvanced = tab(_("ADVANCED"), &MyProperties::OnButtonAdvancedPanel);
-    m_pButtonColor = tab(_("COLOR"), &MyProperties::OnButtonColorPanel);
-    m_pButtonBasic->SetGroup(m_pButtonPicture, m_pButtonAdvanced, m_pButtonColor);
-    m_pButtonPicture->SetGroup(m_pButtonBasic, m_pButtonAdvanced, m_pButtonColor);
-    m_pButtonAdvanced->SetGroup(m_pButtonBasic, m_pButtonPicture, m_pButtonColor);
-    m_pButtonColor->SetGroup(m_pButtonBasic, m_pButtonPicture, m_pButtonAdvanced);
-    m_pButtonBasic->Select();
+    const wxString labels[] = {_("BASIC"), _("PICTURE"), _("ADVANCED"), _("COLOR")};
     auto* tabs = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(tabs, 0, wxEXPAND | wxALL, 0);
-    tabs->Add(m_pButtonBasic, 0, wxRIGHT, 1);
-    tabs->Add(m_pButtonPicture, 0, wxLEFT | wxRIGHT, 1);
-    tabs->Add(m_pButtonAdvanced, 0, wxLEFT | wxRIGHT, 1);
-    tabs->Add(m_pButtonColor, 0, wxLEFT | wxRIGHT, 1);
+    for (int page = 0; page < 4; page++) {
+        auto* b = new MyButton(this, wxID_ANY, labels[page], wxDefaultPosition, wxSize(68, 30), wxBORDER_NONE, false,
+                               wxColour(120, 120, 120), wxColour(11, 11, 11), wxColour(11, 11, 11));
+        b->SetFont(tabFont);
+        b->Bind(wxEVT_BUTTON, [this, page](wxCommandEvent&) { OpenPage(page); });
+        m_pTabs[page] = b;
+        tabs->Add(b, 0, page == 0 ? wxRIGHT : wxLEFT | wxRIGHT, 1);
+    }
+    for (int page = 0; page < 4; page++)
+        m_pTabs[page]->SetGroup(m_pTabs[(page + 1) % 4], m_pTabs[(page + 2) % 4], m_pTabs[(page + 3) % 4]);
+    m_pTabs[0]->Select();
 
     auto* bookSizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bookSizer, 1, wxEXPAND | wxALL, 0);
@@ -168,17 +96,15 @@ void MyProperties::Init(wxBoxSizer* sizer)
     bookSizer->Add(m_pSimpleBook, 1, wxEXPAND | wxALL, 0);
 
     const long pageStyle = wxHSCROLL | wxVSCROLL;
-    m_pCurrentTab = new MyTabBasic(m_pSimpleBook, this, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle);
+    m_pCurrentTab = new MyTabBasic(m_pSimpleBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle);
     m_pSimpleBook->AddPage(m_pCurrentTab, _("Basic"), true);
     m_pSimpleBook->AddPage(
-        new MyTabPreset(m_pSimpleBook, this, true, 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle),
-        _("Preset"));
+        new MyTabPreset(m_pSimpleBook, true, 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle), _("Preset"));
     m_pSimpleBook->AddPage(
-        new MyTabAdvanced(m_pSimpleBook, this, true, 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle),
+        new MyTabAdvanced(m_pSimpleBook, true, 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle),
         _("Advanced"));
     m_pSimpleBook->AddPage(
-        new MyTabColor(m_pSimpleBook, this, true, 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle),
-        _("Color"));
+        new MyTabColor(m_pSimpleBook, true, 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle), _("Color"));
 
     SetName("MyProperties");
     if (GetSizer())
@@ -188,8 +114,12 @@ void MyProperties::Init(wxBoxSizer* sizer)
 
 MyButton* MyProperties::GetTabButton(int page) const
 {
-    MyButton* tabs[] = {m_pButtonBasic, m_pButtonPicture, m_pButtonAdvanced, m_pButtonColor};
-    return page >= 0 && page < 4 ? tabs[page] : nullptr;
+    return page >= 0 && page < 4 ? m_pTabs[page] : nullptr;
+}
+
+KeypadLogic& MyProperties::GetKeypad()
+{
+    return m_pKeypad->GetKeypad();
 }
 
 void MyProperties::EnableUI(bool enable)
@@ -200,172 +130,75 @@ void MyProperties::EnableUI(bool enable)
         m_pInfoText->SetDefaultStyle(wxTextAttr(*wxYELLOW));
     else
         m_pInfoText->Clear();
-    for (MyButton* digit : m_pKeypadDigit)
-        digit->Enable(enable);
-    wxWindow* others[] = {m_pKeypadNumber,   m_pKeypadCombo, m_pButtonPreset, m_pButtonClear, m_pButtonSwing,
-                          m_pButtonPattern,  m_pButtonGroup, m_pButtonSet,    m_pButtonBasic, m_pButtonPicture,
-                          m_pButtonAdvanced, m_pButtonColor, m_pSimpleBook};
-    for (wxWindow* w : others)
-        w->Enable(enable);
+    m_pKeypad->EnableKeys(enable);
+    for (MyButton* tab : m_pTabs)
+        tab->Enable(enable);
+    m_pSimpleBook->Enable(enable);
+}
+
+bool MyProperties::HandleKeypadKey(int keyCode)
+{
+    return m_bControlEnabled && m_pKeypad->HandleKey(keyCode);
 }
 
 // ---------------------------------------------------------------------------
-// Sending
-
-int MyProperties::SendVISCACommand(MyVISCA* pVISCA, VISCA_COMMAND_TYPE type, const wxString& address, int port,
-                                   const Args& args, Done done)
-{
-    if (!pVISCA || !m_pEngine)
-        return -2;
-    VISCARequest request;
-    request.type = type;
-    request.args = args;
-    m_pEngine->Submit(address.utf8_string(), IsSerial(pVISCA), request, m_results.To<VISCAResult>(std::move(done)),
-                      reinterpret_cast<uintptr_t>(this));
-    return 0;
-}
-
-int MyProperties::SendVISCACommand(MyVISCA* pVISCA, VISCA_COMMAND_TYPE type, const wxString& address, int port,
-                                   unsigned char a1, unsigned char a2, unsigned char a3, unsigned char a4,
-                                   unsigned char a5, unsigned char a6, unsigned char a7, unsigned char a8,
-                                   unsigned char a9, unsigned char a10, unsigned char a11, unsigned char a12,
-                                   unsigned char a13, unsigned char a14, unsigned char a15, unsigned char a16,
-                                   unsigned char a17, unsigned char a18)
-{
-    const Args args = {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18};
-    return SendVISCACommand(pVISCA, type, address, port, args, nullptr);
-}
-
-bool MyProperties::HasCamera() const
-{
-    return m_pCurrentVISCA && !m_strCurrentAddress.empty();
-}
-
-wxString MyProperties::Camera() const
-{
-    return HasCamera() ? m_strCurrentAddress : wxString();
-}
-
-void MyProperties::Send(const wxString& camera, VISCA_COMMAND_TYPE type, const std::array<unsigned char, 18>& args,
-                        Done done)
-{
-    SendToCamera(camera, type, args, std::move(done));
-}
-
-int MyProperties::SendToCamera(const wxString& address, VISCA_COMMAND_TYPE type,
-                               const std::array<unsigned char, 18>& args, std::function<void(const VISCAResult&)> done)
-{
-    MyCameraInfo* info = m_records.Find(address);
-    if (!info || !info->m_pVISCA)
-        return -2;
-    return SendVISCACommand(info->m_pVISCA, type, address, VISCA_CAMERA_PORT, args, std::move(done));
-}
-
-// ---------------------------------------------------------------------------
-// Cameras: loading, reading, showing, freeing
-
-MyProperties::ReadState MyProperties::GetReadState(const MyCameraInfo* info) const
-{
-    const int slot = const_cast<CameraRecords&>(m_records).SlotOf(info);
-    return slot >= 0 ? m_readState[slot] : READ_NONE;
-}
+// Cameras: loading, showing, letting go
 
 bool MyProperties::LoadValuesFromCamera(MyCameraSource* source)
 {
-    if (!source)
+    if (!source || !m_pSession)
         return false;
-    if (m_records.Count() >= CameraRecords::SLOTS) {
-        SendLogMessage("No more camera");
+    switch (m_pSession->Load(*source)) {
+    case CameraSession::LoadResult::Started:
+        m_strCurrentAddress = source->m_strIPAddress;
+        return true;
+    case CameraSession::LoadResult::Known:
+        return true;
+    default:
         return false;
     }
-    bool existed = false;
-    MyCameraInfo* info = m_records.Attach(*source, existed);
-    if (!info)
-        return false;
-    if (existed) {
-        SendLogMessage("Properties info exits.");
-        return true;
+}
+
+void MyProperties::OnReadStateChanged(const MyCameraInfo& info)
+{
+    if (&info == m_pLastInfo)
+        ShowInfoText(info);
+}
+
+void MyProperties::OnCameraRead(const MyCameraInfo& info, bool basicArrived)
+{
+    if (&info != m_pLastInfo)
+        return;
+    if (basicArrived) {
+        m_pTabs[0]->Select();
+        ShowPage(0);
+        m_pCurrentTab->m_savedInfo = info;
     }
-    m_pCurrentVISCA = info->m_pVISCA;
-    m_strCurrentAddress = info->m_strAddress;
-    if (info->m_bLoaded)
-        return true;
-    StartReading(m_records.SlotOf(info));
-    return true;
+    UpdateUI(info.m_strAddress);
 }
 
-void MyProperties::StartReading(int slot)
+void MyProperties::OnCameraUnloading(const wxString& address)
 {
-    MyCameraInfo& info = m_records.At(slot);
-    if (!m_pEngine || !info.m_pVISCA)
-        return;
-    const unsigned generation = m_records.Generation(slot);
-    const std::string address = info.m_strAddress.utf8_string();
-    const bool serial = IsSerial(info.m_pVISCA);
-    m_readState[slot] = READ_IDENTIFYING;
-    RefreshIfShown(info);
-    if (!m_jobStop[slot])
-        m_jobStop[slot] = std::make_shared<std::atomic<bool>>(false);
-    const JobStop stop = m_jobStop[slot];
-
-    auto sameCamera = [this, slot, generation]() { return m_records.Generation(slot) == generation; };
-    StartIdentify(*m_pEngine, address, serial, info,
-                  m_results.To<IdentifyOutcome>([this, slot, sameCamera, address, serial](const IdentifyOutcome& o) {
-                      if (!sameCamera())
-                          return; // the camera was unloaded meanwhile
-                      MyCameraInfo& record = m_records.At(slot);
-                      if (!o.answered) {
-                          m_readState[slot] = READ_NOT_ANSWERING;
-                          return RefreshIfShown(record);
-                      }
-                      if (o.identified) {
-                          record.m_strModel = o.info.m_strModel;
-                          record.m_strLensModel = o.info.m_strLensModel;
-                          record.m_strROMVersion = o.info.m_strROMVersion;
-                          record.m_bExtColor = o.info.m_bExtColor;
-                          record.m_bHasTally = o.info.m_bHasTally;
-                      }
-                      StartReadBlock(*m_pEngine, address, serial, CameraBlock::Basic, record,
-                                     m_results.To<ReadOutcome>([this, slot, sameCamera](const ReadOutcome& r) {
-                                         if (!sameCamera())
-                                             return;
-                                         MyCameraInfo& rec = m_records.At(slot);
-                                         if (r.ok)
-                                             ApplyBlock(CameraBlock::Basic, r.info, rec);
-                                         // Read, whether or not the basic block arrived.
-                                         rec.m_bLoaded = true;
-                                         m_readState[slot] = READ_DONE;
-                                         if (r.ok && &rec == m_pLastInfo) {
-                                             m_pButtonBasic->Select();
-                                             ShowPage(0);
-                                             m_pCurrentTab->m_savedInfo = rec;
-                                         }
-                                         if (&rec == m_pLastInfo)
-                                             UpdateUI(rec.m_strAddress);
-                                     }),
-                                     reinterpret_cast<uintptr_t>(this));
-                  }),
-                  reinterpret_cast<uintptr_t>(this), stop);
-}
-
-void MyProperties::SetCameraOnline(const wxString& address, bool online)
-{
-    MyCameraInfo* info = m_records.Find(address);
-    if (!info)
-        return;
-    const int slot = m_records.SlotOf(info);
-    if (online && !info->m_bLoaded && m_readState[slot] == READ_NOT_ANSWERING)
-        StartReading(slot);
+    // A menu step's stop still owed to the camera goes before it is let go.
+    m_pKeypad->GetKeypad().CameraUnloaded(address);
+    // Nothing of the panel may point to the freed record.
+    MyCameraInfo* info = m_pSession ? m_pSession->Find(address) : nullptr;
+    if (m_pCurrentInfo == info)
+        m_pCurrentInfo = nullptr;
+    if (m_pLastInfo == info)
+        m_pLastInfo = nullptr;
+    if (m_strCurrentAddress == address)
+        m_strCurrentAddress.clear();
 }
 
 void MyProperties::ShowInfoText(const MyCameraInfo& info)
 {
     wxString model = info.m_strModel;
-    switch (GetReadState(&info)) {
-    case READ_IDENTIFYING:
+    switch (m_pSession ? m_pSession->StateOf(&info) : CameraSession::READ_NONE) {
+    case CameraSession::READ_IDENTIFYING:
         model = _("identifying...");
         break;
-    case READ_NOT_ANSWERING:
+    case CameraSession::READ_NOT_ANSWERING:
         model = _("offline");
         break;
     default:
@@ -376,15 +209,9 @@ void MyProperties::ShowInfoText(const MyCameraInfo& info)
     m_pInfoText->AppendText(info.m_strAddress + "\n" + _("Model: ") + model + _(", ROM: ") + info.m_strROMVersion);
 }
 
-void MyProperties::RefreshIfShown(const MyCameraInfo& info)
-{
-    if (&info == m_pLastInfo)
-        ShowInfoText(info);
-}
-
 bool MyProperties::UpdateUI(wxString address)
 {
-    MyCameraInfo* info = m_records.Find(address);
+    MyCameraInfo* info = m_pSession ? m_pSession->Find(address) : nullptr;
     if (!info)
         return false;
     m_strCurrentAddress = address;
@@ -392,7 +219,6 @@ bool MyProperties::UpdateUI(wxString address)
         Freeze();
         EnableUI(true);
         m_pCurrentInfo = info;
-        m_pCurrentVISCA = info->m_pVISCA;
         m_pCurrentTab->UpdateCameraInfoUI(info, true);
         Thaw();
     } else {
@@ -405,33 +231,10 @@ bool MyProperties::UpdateUI(wxString address)
     return info->m_bLoaded;
 }
 
-void MyProperties::Reset(wxString& address)
+void MyProperties::Reset(const wxString& address)
 {
-    MyCameraInfo* info = m_records.Find(address);
-    if (!info)
-        return;
-    // Its jobs first, so that none sends again once the engine has let the
-    // camera go (a new link would probe an unloaded camera for ever).
-    const int slot = m_records.SlotOf(info);
-    if (slot >= 0 && m_jobStop[slot]) {
-        m_jobStop[slot]->store(true);
-        m_jobStop[slot].reset();
-    }
-    if (m_pEngine)
-        m_pEngine->Forget(address.utf8_string(), IsSerial(info->m_pVISCA));
-    // A menu step's stop still owed to the camera goes before it is let go.
-    m_keypad.CameraUnloaded(address);
-    // Nothing of the panel may point to the freed record or its transport.
-    if (m_pCurrentInfo == info)
-        m_pCurrentInfo = nullptr;
-    if (m_pLastInfo == info)
-        m_pLastInfo = nullptr;
-    if (m_pCurrentVISCA == info->m_pVISCA) {
-        m_pCurrentVISCA = nullptr;
-        m_strCurrentAddress.clear();
-    }
-    m_readState[slot] = READ_NONE;
-    m_records.Reset(address);
+    if (m_pSession)
+        m_pSession->Unload(address);
 }
 
 void MyProperties::SetLastSelectedCameraInfo(wxString address)
@@ -449,268 +252,51 @@ void MyProperties::ShowPage(int page)
     m_pCurrentTab = static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page));
 }
 
-bool MyProperties::ReadBlock(MyCameraInfo* info, int block, int page)
+void MyProperties::OpenPage(int page)
 {
-    const int slot = m_records.SlotOf(info);
-    if (slot < 0 || !m_pEngine || !info->m_pVISCA)
-        return false;
-    const unsigned generation = m_records.Generation(slot);
-    const auto kind = static_cast<CameraBlock>(block);
-    auto* tab = static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page));
-    tab->ShowReadStarted();
-    StartReadBlock(*m_pEngine, info->m_strAddress.utf8_string(), IsSerial(info->m_pVISCA), kind, *info,
-                   m_results.To<ReadOutcome>([this, slot, generation, kind, page, tab](const ReadOutcome& r) {
-                       MyCameraInfo& record = m_records.At(slot);
-                       if (m_records.Generation(slot) != generation || &record != m_pCurrentInfo)
-                           tab->ShowReadResult(true, wxString()); // nothing to tell about another camera
-                       if (m_records.Generation(slot) != generation)
-                           return; // gone
-                       if (!r.ok) {
-                           // The page shows the values last read and says so; it stays usable.
-                           if (&record != m_pCurrentInfo)
-                               return;
-                           if (m_pSimpleBook->GetSelection() == page) {
-                               ShowPage(page);
-                               m_pCurrentTab->UpdateCameraInfoUI(&record, false);
-                           }
-                           tab->ShowReadResult(false, VISCAOutcomeName(r.last.outcome));
-                           return;
-                       }
-                       ApplyBlock(kind, r.info, record);
-                       if (kind == CameraBlock::Color) {
-                           for (int c = 0; c < 7; ++c) {
-                               m_lastColorValues.gain[c] = record.m_nColorGain[c];
-                               m_lastColorValues.hue[c] = record.m_nColorHue[c];
-                           }
-                           m_lastColorValues.chromaSuppress = record.m_nChromaSuppress;
-                           m_lastColorValues.gammaOffset = record.m_nGammaOffset;
-                           m_lastColorValues.valid = true;
-                       }
-                       if (&record != m_pCurrentInfo)
-                           return;
-                       tab->ShowReadResult(true, wxString());
-                       if (m_pSimpleBook->GetSelection() == page) {
-                           ShowPage(page);
-                           m_pCurrentTab->m_savedInfo = record;
-                           m_pCurrentTab->UpdateCameraInfoUI(&record, true);
-                           m_pCurrentTab->Refresh();
-                       }
-                   }),
-                   reinterpret_cast<uintptr_t>(this));
-    return true;
-}
-
-bool MyProperties::RereadBlock(MyCameraInfo* info, CameraBlock block, int delayMs, std::function<void(bool)> done)
-{
-    const int slot = m_records.SlotOf(info);
-    if (slot < 0 || !m_pEngine || !info->m_pVISCA)
-        return false;
-    const unsigned generation = m_records.Generation(slot);
-    const std::string address = info->m_strAddress.utf8_string();
-    const bool serial = IsSerial(info->m_pVISCA);
-    auto finish = m_results.To<ReadOutcome>([this, slot, generation, block, done](const ReadOutcome& r) {
-        if (m_records.Generation(slot) != generation)
+    // BASIC shows its page only with a camera to read; the others at once.
+    if (page == 0) {
+        if (!m_pCurrentInfo || !m_pCurrentInfo->m_pVISCA)
             return;
-        if (r.ok)
-            ApplyBlock(block, r.info, m_records.At(slot));
-        if (done)
-            done(r.ok);
-    });
-    VISCAEngine* engine = m_pEngine;
-    const uintptr_t owner = reinterpret_cast<uintptr_t>(this);
-    const MyCameraInfo base = *info;
-    if (!m_jobStop[slot])
-        m_jobStop[slot] = std::make_shared<std::atomic<bool>>(false);
-    const JobStop stop = m_jobStop[slot];
-    engine->After(delayMs, [engine, address, serial, block, base, finish, owner, stop]() {
-        if (!stop->load()) // not unloaded meanwhile
-            StartReadBlock(*engine, address, serial, block, base, finish, owner);
-    });
-    return true;
-}
-
-bool MyProperties::LoadBasicInfo(MyCameraInfo* info)
-{
-    return ReadBlock(info, static_cast<int>(CameraBlock::Basic), 0);
-}
-
-bool MyProperties::LoadPresetInfo(MyCameraInfo* info)
-{
-    return ReadBlock(info, static_cast<int>(CameraBlock::Preset), 1);
-}
-
-bool MyProperties::LoadAdvancedInfo(MyCameraInfo* info)
-{
-    return ReadBlock(info, static_cast<int>(CameraBlock::Advanced), 2);
-}
-
-bool MyProperties::LoadColorInfo(MyCameraInfo* info)
-{
-    return ReadBlock(info, static_cast<int>(CameraBlock::Color), 3);
-}
-
-void MyProperties::OnButtonBasicPanel(wxCommandEvent& event)
-{
-    if (!m_pCurrentInfo || !m_pCurrentVISCA)
-        return;
-    m_pSimpleBook->SetSelection(0);
-    LoadBasicInfo(m_pCurrentInfo);
-}
-
-void MyProperties::OnButtonPresetPanel(wxCommandEvent& event)
-{
-    ShowPage(1);
+        m_pSimpleBook->SetSelection(0);
+    } else {
+        ShowPage(page);
+    }
     if (m_pCurrentInfo)
-        LoadPresetInfo(m_pCurrentInfo);
+        ReadBlock(m_pCurrentInfo, page);
 }
 
-void MyProperties::OnButtonAdvancedPanel(wxCommandEvent& event)
+bool MyProperties::ReadBlock(MyCameraInfo* info, int page)
 {
-    ShowPage(2);
-    if (m_pCurrentInfo)
-        LoadAdvancedInfo(m_pCurrentInfo);
-}
-
-void MyProperties::OnButtonColorPanel(wxCommandEvent& event)
-{
-    ShowPage(3);
-    if (m_pCurrentInfo)
-        LoadColorInfo(m_pCurrentInfo);
-}
-
-// ---------------------------------------------------------------------------
-// Keypad
-
-int MyProperties::TensChoice() const
-{
-    return wxAtoi(m_pKeypadCombo->GetValue());
-}
-
-void MyProperties::OnDigit(int digit)
-{
-    m_keypad.Key(digit, TensChoice());
-}
-
-void MyProperties::OnKeypad1(wxCommandEvent&)
-{
-    OnDigit(1);
-}
-void MyProperties::OnKeypad2(wxCommandEvent&)
-{
-    OnDigit(2);
-}
-void MyProperties::OnKeypad3(wxCommandEvent&)
-{
-    OnDigit(3);
-}
-void MyProperties::OnKeypad4(wxCommandEvent&)
-{
-    OnDigit(4);
-}
-void MyProperties::OnKeypad5(wxCommandEvent&)
-{
-    OnDigit(5);
-}
-void MyProperties::OnKeypad6(wxCommandEvent&)
-{
-    OnDigit(6);
-}
-void MyProperties::OnKeypad7(wxCommandEvent&)
-{
-    OnDigit(7);
-}
-void MyProperties::OnKeypad8(wxCommandEvent&)
-{
-    OnDigit(8);
-}
-void MyProperties::OnKeypad9(wxCommandEvent&)
-{
-    OnDigit(9);
-}
-void MyProperties::OnKeypad0(wxCommandEvent&)
-{
-    OnDigit(0);
-}
-
-void MyProperties::OnKeypadPreset(wxCommandEvent&)
-{
-    m_keypad.ChooseFunction(KeypadLogic::FUNCTION_PRESET);
-}
-
-void MyProperties::OnKeypadPattern(wxCommandEvent&)
-{
-    m_keypad.ChooseFunction(KeypadLogic::FUNCTION_PATTERN);
-}
-
-void MyProperties::OnKeypadSwing(wxCommandEvent&)
-{
-    m_keypad.ChooseFunction(KeypadLogic::FUNCTION_SWING);
-}
-
-void MyProperties::OnKeypadGroup(wxCommandEvent&)
-{
-    m_keypad.ChooseFunction(KeypadLogic::FUNCTION_GROUP);
-}
-
-void MyProperties::OnKeypadSet(wxCommandEvent&)
-{
-    m_keypad.Set();
-}
-
-void MyProperties::OnKeypadClear(wxCommandEvent& event)
-{
-    m_keypad.Clear();
-    event.Skip();
-}
-
-void MyProperties::UpdateKeypad()
-{
-    m_keypad.UpdateLayout();
-}
-
-void MyProperties::SetKeypadFunction(int function)
-{
-    m_keypad.SetFunction(function);
-}
-
-bool MyProperties::HandleKeypadKey(int keyCode)
-{
-    int digit = -1;
-    if (keyCode >= '0' && keyCode <= '9')
-        digit = keyCode - '0';
-    else if (keyCode >= WXK_NUMPAD0 && keyCode <= WXK_NUMPAD9)
-        digit = keyCode - WXK_NUMPAD0;
-    const bool enter = keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER;
-    if (!m_bControlEnabled)
+    if (!m_pSession)
         return false;
-
-    if (m_keypad.IsMenuLayout()) {
-        // The menu keys sit on the digits; Enter is the menu's SET.
-        if (enter)
-            digit = KeypadLogic::DigitOfMenuKey(KeypadLogic::MENU_ENTER);
-        if (digit < 0 || KeypadLogic::MenuKeyOfDigit(digit) < 0)
-            return false;
-        m_keypad.Key(digit, 0);
-        return true;
-    }
-    if (digit >= 0) {
-        if (m_typedNumber.length() >= 3)
-            m_typedNumber.clear();
-        m_typedNumber += wxString::Format("%d", digit);
-        m_pKeypadNumber->SetValue(m_typedNumber + "_");
-        return true;
-    }
-    if (keyCode == WXK_ESCAPE && !m_typedNumber.empty()) {
-        m_typedNumber.clear();
-        m_pKeypadNumber->SetValue(m_keypad.GetNumber().empty() ? _("NUMBER") : m_keypad.GetNumber());
-        return true;
-    }
-    if (enter && !m_typedNumber.empty()) {
-        const int n = wxAtoi(m_typedNumber);
-        m_typedNumber.clear();
-        m_pKeypadNumber->SetValue(m_keypad.GetNumber().empty() ? _("NUMBER") : m_keypad.GetNumber());
-        m_keypad.Dispatch(n);
-        return true;
-    }
-    return false;
+    auto* tab = static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page));
+    // The answer comes through the event loop, after the page says it reads.
+    const bool asked = m_pSession->ReadBlock(
+        info, kPageBlocks[page],
+        m_results.Guard([this, page, tab](MyCameraInfo* record, bool ok, const std::string& error) {
+            if (!record || record != m_pCurrentInfo) {
+                tab->ShowReadResult(true, wxString()); // nothing to tell about another camera
+                return;
+            }
+            if (!ok) {
+                // The page shows the values last read and says so; it stays usable.
+                if (m_pSimpleBook->GetSelection() == page) {
+                    ShowPage(page);
+                    m_pCurrentTab->UpdateCameraInfoUI(record, false);
+                }
+                tab->ShowReadResult(false, wxString::FromUTF8(error));
+                return;
+            }
+            tab->ShowReadResult(true, wxString());
+            if (m_pSimpleBook->GetSelection() == page) {
+                ShowPage(page);
+                m_pCurrentTab->m_savedInfo = *record;
+                m_pCurrentTab->UpdateCameraInfoUI(record, true);
+                m_pCurrentTab->Refresh();
+            }
+        }));
+    if (asked)
+        tab->ShowReadStarted();
+    return asked;
 }

@@ -2,9 +2,9 @@
 
 #include "PanelLook.h"
 
-MyTabAdvanced::MyTabAdvanced(wxWindow* parent, MyProperties* properties, bool scrollbars, int offset, wxWindowID id,
-                             const wxPoint& pos, const wxSize& size, long style)
-    : MyControlTabBase(parent, properties, ControlPage::Advanced, offset, id, pos, size, style)
+MyTabAdvanced::MyTabAdvanced(wxWindow* parent, bool scrollbars, int offset, wxWindowID id, const wxPoint& pos,
+                             const wxSize& size, long style)
+    : MyControlTabBase(parent, ControlPage::Advanced, offset, id, pos, size, style)
 {
     Look look;
     look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");

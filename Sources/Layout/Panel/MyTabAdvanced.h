@@ -6,8 +6,8 @@
 
 class MyTabAdvanced : public MyControlTabBase {
 public:
-    MyTabAdvanced(wxWindow* parent, MyProperties* properties, bool scrollbars, int offset, wxWindowID id,
-                  const wxPoint& pos, const wxSize& size, long style);
+    MyTabAdvanced(wxWindow* parent, bool scrollbars, int offset, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                  long style);
 
     void OnButtonLoadAdvanced(wxCommandEvent& event) { OnButtonRevert(event); }
 

@@ -2,9 +2,8 @@
 
 #include "PanelLook.h"
 
-MyTabBasic::MyTabBasic(wxWindow* parent, MyProperties* properties, wxWindowID id, const wxPoint& pos,
-                       const wxSize& size, long style)
-    : MyControlTabBase(parent, properties, ControlPage::Basic, 0, id, pos, size, style)
+MyTabBasic::MyTabBasic(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : MyControlTabBase(parent, ControlPage::Basic, 0, id, pos, size, style)
 {
     Look look;
     look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");

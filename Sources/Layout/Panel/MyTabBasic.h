@@ -6,8 +6,7 @@
 
 class MyTabBasic : public MyControlTabBase {
 public:
-    MyTabBasic(wxWindow* parent, MyProperties* properties, wxWindowID id, const wxPoint& pos, const wxSize& size,
-               long style);
+    MyTabBasic(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
 
     // REVERT (the base's, under this page's name).
     void OnButtonLoadBasic(wxCommandEvent& event) { OnButtonRevert(event); }

@@ -1,14 +1,14 @@
 #include "MyTabColor.h"
 
+#include "CameraSession.h"
 #include "MyButton.h"
-#include "MyProperties.h"
 #include "PanelLook.h"
 
 #include <wx/msgdlg.h>
 
-MyTabColor::MyTabColor(wxWindow* parent, MyProperties* properties, bool scrollbars, int offset, wxWindowID id,
-                       const wxPoint& pos, const wxSize& size, long style)
-    : MyControlTabBase(parent, properties, ControlPage::Color, offset, id, pos, size, style)
+MyTabColor::MyTabColor(wxWindow* parent, bool scrollbars, int offset, wxWindowID id, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : MyControlTabBase(parent, ControlPage::Color, offset, id, pos, size, style)
 {
     Look look;
     look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");
@@ -53,18 +53,16 @@ void MyTabColor::OnButtonLoadColorHue(wxCommandEvent&)
 
 void MyTabColor::OnButtonSaveColorGain(wxCommandEvent&)
 {
-    if (m_strCameraAddress.empty() || !m_pCameraInfo || !m_pProperties->GetLastColorValues().valid)
+    if (m_strCameraAddress.empty() || !m_pCameraInfo || !m_pSession || !m_pSession->LastColors().valid)
         return;
-    SendColours(false, m_pProperties->GetLastColorValues().gain, false, _("Restore last values?"),
-                _("Restore color gains"));
+    SendColours(false, m_pSession->LastColors().gain, false, _("Restore last values?"), _("Restore color gains"));
 }
 
 void MyTabColor::OnButtonSaveColorHue(wxCommandEvent&)
 {
-    if (m_strCameraAddress.empty() || !m_pCameraInfo || !m_pProperties->GetLastColorValues().valid)
+    if (m_strCameraAddress.empty() || !m_pCameraInfo || !m_pSession || !m_pSession->LastColors().valid)
         return;
-    SendColours(true, m_pProperties->GetLastColorValues().hue, false, _("Restore last values?"),
-                _("Restore color gains"));
+    SendColours(true, m_pSession->LastColors().hue, false, _("Restore last values?"), _("Restore color gains"));
 }
 
 void MyTabColor::SendColours(bool hue, const int values[7], bool onlyChanged, const wxString& message,

@@ -7,8 +7,8 @@
 
 class MyTabColor : public MyControlTabBase {
 public:
-    MyTabColor(wxWindow* parent, MyProperties* properties, bool scrollbars, int offset, wxWindowID id,
-               const wxPoint& pos, const wxSize& size, long style);
+    MyTabColor(wxWindow* parent, bool scrollbars, int offset, wxWindowID id, const wxPoint& pos, const wxSize& size,
+               long style);
 
     // REVERT of gains and hues (the REVERT button), of the hues alone.
     void OnButtonLoadColorGain(wxCommandEvent& event) { OnButtonRevert(event); }

@@ -3,9 +3,9 @@
 #include "AppLog.h"
 #include "PanelLook.h"
 
-MyTabPreset::MyTabPreset(wxWindow* parent, MyProperties* properties, bool scrollbars, int offset, wxWindowID id,
-                         const wxPoint& pos, const wxSize& size, long style)
-    : MyControlTabBase(parent, properties, ControlPage::Picture, offset, id, pos, size, style)
+MyTabPreset::MyTabPreset(wxWindow* parent, bool scrollbars, int offset, wxWindowID id, const wxPoint& pos,
+                         const wxSize& size, long style)
+    : MyControlTabBase(parent, ControlPage::Picture, offset, id, pos, size, style)
 {
     Look look;
     look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");

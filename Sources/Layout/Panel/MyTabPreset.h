@@ -7,8 +7,8 @@
 class MyTabPreset : public MyControlTabBase {
 public:
     // SCROLLBARS: the page scrolls; OFFSET is added to every control id.
-    MyTabPreset(wxWindow* parent, MyProperties* properties, bool scrollbars, int offset, wxWindowID id,
-                const wxPoint& pos, const wxSize& size, long style);
+    MyTabPreset(wxWindow* parent, bool scrollbars, int offset, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                long style);
 
     void OnButtonLoadPreset(wxCommandEvent& event) { OnButtonRevert(event); }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class GuiResults {
 public:
@@ -27,6 +28,17 @@ public:
                 if (!alive.expired())
                     fn(value);
             });
+        };
+    }
+
+    // FN for a caller that already calls on the GUI thread (the camera
+    // session): it runs only while this object exists.
+    template <typename F> auto Guard(F fn) const
+    {
+        std::weak_ptr<bool> alive = m_alive;
+        return [alive, fn = std::move(fn)](auto&&... args) {
+            if (!alive.expired())
+                fn(std::forward<decltype(args)>(args)...);
         };
     }
 

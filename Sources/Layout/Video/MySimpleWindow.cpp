@@ -1,6 +1,7 @@
 #include "MySimpleWindow.h"
 
 #include "AppLog.h"
+#include "CameraSession.h"
 #include "MyCameraInfo.h"
 #include "MyFullImagePanel.h"
 #include "MyGridPanel.h"
@@ -57,7 +58,7 @@ void MySimpleWindow::Init()
     // is made at once rather than once the window has its first real size.
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     m_pSizer->Add(panelSizer, 0, wxEXPAND | wxALL, 0);
-    m_pProperties = new MyProperties(this, nullptr, -1, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
+    m_pProperties = new MyProperties(this, -1, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
     panelSizer->Add(m_pProperties, 1, wxEXPAND | wxALL, 4);
     m_pProperties->Show();
     Layout();
@@ -80,15 +81,16 @@ void MySimpleWindow::OnPaint(wxPaintEvent& event)
 // The control panel is made with the window (Init).
 void MySimpleWindow::OnTimer(wxTimerEvent& event) {}
 
-void MySimpleWindow::SetVISCAEngine(VISCAEngine* engine)
+void MySimpleWindow::SetSession(CameraSession* session)
 {
-    m_pProperties->SetVISCAEngine(engine);
-    // The tiles steer a camera without NDI PTZ through its record in the panel.
-    MyProperties* panel = m_pProperties;
-    SetVISCASender([panel](const MyCameraSource& source, VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> args) {
-        if (MyCameraInfo* info = panel->GetRecords().Find(source.m_strIPAddress))
-            panel->SendVISCACommand(info->m_pVISCA, type, source.m_strIPAddress, VISCA_CAMERA_PORT, args);
-    });
+    m_pSession = session;
+    m_pProperties->SetSession(session);
+    // The tiles steer a camera without NDI PTZ through the session.
+    SetVISCASender(
+        [session](const MyCameraSource& source, VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> args) {
+            if (session)
+                session->Send(source.m_strIPAddress, type, args);
+        });
 }
 
 MyImagePanel** MySimpleWindow::GetImagePanels()
@@ -142,8 +144,8 @@ bool MySimpleWindow::UpdateCameraProperties(MyCameraSource* source)
     // NDI PTZ needs no record, and an unread camera is read once it answers.
     const bool read = m_pProperties->UpdateUI(source->m_strIPAddress);
     m_pGridPanel->SetImagePanelActive(source->m_strIPAddress, m_pProperties->GetCurrentInfo());
-    const MyCameraInfo* info = m_pProperties->GetRecords().Find(source->m_strIPAddress);
-    if (!read && m_pProperties->GetReadState(info) == MyProperties::READ_NOT_ANSWERING)
+    const MyCameraInfo* info = m_pSession ? m_pSession->Find(source->m_strIPAddress) : nullptr;
+    if (!read && info && m_pSession->StateOf(info) == CameraSession::READ_NOT_ANSWERING)
         SendLogMessage(wxString::Format("%s doesn't support VISCA over IP", source->m_strIPAddress));
     Layout();
     Update();
@@ -180,10 +182,10 @@ int MySimpleWindow::ShowSelectedImagePanelFull(wxString address)
 void MySimpleWindow::Stop()
 {
     m_pGridPanel->Stop();
-    for (int slot = 0; slot < CameraRecords::SLOTS; slot++) {
-        wxString address = m_pProperties->GetRecords().At(slot).m_strAddress;
+    for (int slot = 0; m_pSession && slot < CameraRecords::SLOTS; slot++) {
+        const wxString address = m_pSession->Records().At(slot).m_strAddress;
         if (!address.empty())
-            m_pProperties->Reset(address);
+            m_pSession->Unload(address);
     }
     m_pProperties->EnableUI(false);
 }

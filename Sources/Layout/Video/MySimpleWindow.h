@@ -18,10 +18,10 @@
 
 #include <chrono>
 
+class CameraSession;
 class MyCameraSource;
 class MyGridPanel;
 class MyProperties;
-class VISCAEngine;
 
 class MySimpleWindow : public wxScrolledWindow {
 public:
@@ -42,8 +42,8 @@ public:
     void SetNDILib(const NDIlib_runtime* ndi);
     // How the tiles send VISCA (mouse control of cameras without NDI, and the keys).
     void SetVISCASender(const VISCASender& sender);
-    // The engine the control panel and the tiles send through.
-    void SetVISCAEngine(VISCAEngine* engine);
+    // The camera session the control panel and the tiles work with.
+    void SetSession(CameraSession* session);
 
     // Loads a camera into a free tile; false when all four are in use.
     bool AddCameraSource(MyCameraSource* source);
@@ -82,6 +82,7 @@ private:
     wxPanel* m_pFullPage = nullptr;
     MyImagePanel* m_pFullTile = nullptr;
     MyProperties* m_pProperties = nullptr;
+    CameraSession* m_pSession = nullptr;
 
     wxTimer m_statsTimer;
     bool m_bPrintStats = false;

@@ -184,3 +184,8 @@ MyProperties* StationTest::Properties()
 {
     return Frame()->GetSimpleWindow()->GetProperties();
 }
+
+CameraSession* StationTest::Session()
+{
+    return App().GetSession();
+}

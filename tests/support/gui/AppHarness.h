@@ -100,6 +100,7 @@ protected:
     bool m_started = false;
 };
 
+class CameraSession;
 class MyProperties;
 
 // A test of the running station whose VISCA engine listens on STATION
@@ -112,6 +113,7 @@ protected:
     void TearDown() override;
 
     MyProperties* Properties();
+    CameraSession* Session();
 
 private:
     const char* m_station;
