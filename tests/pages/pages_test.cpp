@@ -3,6 +3,7 @@
 // the camera holds, what they send is checked by asking the camera.
 #include "AppHarness.h"
 #include "AppLog.h"
+#include "ControlIds.h"
 #include "LogCapture.h"
 #include "MyButton.h"
 #include "MyCombo.h"
@@ -463,8 +464,8 @@ TEST_F(Pages, SaveThenChangesThenRevertBringsTheCameraBack)
             EXPECT_EQ(Ask(cam, s.first), Hex(s.second)) << s.first << " is back";
         // Every label white again: nothing differs from the snapshot.
         for (const ControlRow* row : ControlRowsOf(page->GetControlPage())) {
-            if (page->GetControl(row->labelId)) {
-                EXPECT_FALSE(Red(page, row->labelId)) << row->label;
+            if (page->GetControl(LabelIdOf(row->key))) {
+                EXPECT_FALSE(Red(page, LabelIdOf(row->key))) << row->label;
             }
         }
         // A second REVERT has nothing to send and reports nothing.

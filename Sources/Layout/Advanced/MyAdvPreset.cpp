@@ -1,14 +1,13 @@
 #include "MyAdvPreset.h"
 
+#include "ControlIds.h"
 #include "PanelLook.h"
 
 namespace {
 
-constexpr int kPresetSpeed = 11027;
-
 const ControlRow* PresetSpeedRow()
 {
-    return FindControlRow(ControlPage::Advanced, kPresetSpeed);
+    return FindControlRow(ControlPage::Advanced, ControlKey::PresetSpeed);
 }
 
 } // namespace
@@ -42,18 +41,18 @@ std::vector<const ControlRow*> MyAdvPreset::PageRows() const
 
 const ControlRow* MyAdvPreset::RowOf(int id) const
 {
-    if (const ControlRow* row = FindControlRow(ControlPage::Picture, id))
+    if (const ControlRow* row = FindControlRowById(ControlPage::Picture, id))
         return row;
-    if (id == kPresetSpeed || id == kPresetSpeed + 1)
+    if (id == ControlIdOf(ControlKey::PresetSpeed) || id == ControlIdOf(ControlKey::PresetSpeed) + 1)
         return PresetSpeedRow();
-    return FindControlRow(ControlPage::Color, id);
+    return FindControlRowById(ControlPage::Color, id);
 }
 
 const ControlRow* MyAdvPreset::RowOfLabel(int labelId) const
 {
     if (const ControlRow* row = FindControlRowByLabel(ControlPage::Picture, labelId))
         return row;
-    if (labelId == kPresetSpeed - 1)
+    if (labelId == LabelIdOf(ControlKey::PresetSpeed))
         return PresetSpeedRow();
     return FindControlRowByLabel(ControlPage::Color, labelId);
 }
@@ -70,9 +69,9 @@ wxColour MyAdvPreset::SliderColour(const ControlRow& row) const
                                         wxColour(0, 0, 255)};
     if (row.page == ControlPage::Color && row.index >= 0 && row.index < 7)
         return colours[row.index];
-    if (row.page == ControlPage::Picture && row.id == 10019)
+    if (row.key == ControlKey::PictureRedGain)
         return wxColour(255, 0, 0);
-    if (row.page == ControlPage::Picture && row.id == 10022)
+    if (row.key == ControlKey::PictureBlueGain)
         return wxColour(0, 0, 255);
     return MyControlTabBase::SliderColour(row);
 }

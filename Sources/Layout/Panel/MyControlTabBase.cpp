@@ -1,6 +1,7 @@
 #include "MyControlTabBase.h"
 
 #include "AppLog.h"
+#include "ControlIds.h"
 #include "MyButton.h"
 #include "MyCombo.h"
 #include "MyEvents.h"
@@ -253,7 +254,7 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
         const ControlRow& r = *row;
         if (const char* section = SectionOf(r))
             AddTitle(sizer, wxID_ANY, _(section), look.font1, noFont);
-        const int n = r.id + m_nIdOffset;
+        const int n = ControlIdOf(r.key) + m_nIdOffset;
         const wxFont labelFont = RowLabelFont(r, look);
         switch (r.kind) {
         case ControlKind::Slider:
@@ -273,23 +274,23 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
             AddToggle(sizer, n, _(r.label), _(r.choices[0].text), _(r.choices[1].text), labelFont,
                       m_page == ControlPage::Basic ? look.font2 : noFont);
             if (r.initial >= 0)
-                Button(r.id + 1 + r.initial)->Select();
+                Button(ControlIdOf(r.key) + 1 + r.initial)->Select();
             break;
         case ControlKind::Choice: {
             wxArrayString choices;
             for (int i = 0; i < r.choiceCount; ++i)
                 choices.Add(r.choices[i].text);
-            AddCombo(sizer, r.labelId + m_nIdOffset, n, _(r.label), choices, labelFont,
+            AddCombo(sizer, LabelIdOf(r.key) + m_nIdOffset, n, _(r.label), choices, labelFont,
                      look.combosUseFont2 ? look.font2 : look.font1, look.expandFirstCombo && firstCombo);
             firstCombo = false;
             if (r.initial >= 0)
-                Combo(r.id)->SetValue(r.choices[r.initial].text);
+                Combo(ControlIdOf(r.key))->SetValue(r.choices[r.initial].text);
             break;
         }
         case ControlKind::Position:
             break;
         }
-        if (wxWindow* label = Window(r.labelId); label && r.readBack[0].inquiry)
+        if (wxWindow* label = Window(LabelIdOf(r.key)); label && r.readBack[0].inquiry)
             label->Bind(wxEVT_LEFT_DOWN, &MyControlTabBase::OnMouseClicked, this);
     }
 
@@ -322,7 +323,7 @@ std::vector<const ControlRow*> MyControlTabBase::PageRows() const
 
 const ControlRow* MyControlTabBase::RowOf(int id) const
 {
-    return FindControlRow(m_page, id);
+    return FindControlRowById(m_page, id);
 }
 
 const ControlRow* MyControlTabBase::RowOfLabel(int labelId) const
@@ -382,25 +383,26 @@ void MyControlTabBase::EnableIds(std::initializer_list<int> ids, bool enable)
 
 void MyControlTabBase::EnableRow(const ControlRow& row, bool enable)
 {
+    const int id = ControlIdOf(row.key);
     switch (row.kind) {
     case ControlKind::SliderSteps:
-        EnableIds({row.id, row.id + 1, row.id + 2, row.id + 3}, enable);
+        EnableIds({id, id + 1, id + 2, id + 3}, enable);
         break;
     case ControlKind::JogSteps:
-        EnableIds({row.id, row.id + 1, row.id + 2}, enable);
+        EnableIds({id, id + 1, id + 2}, enable);
         break;
     case ControlKind::Toggle:
-        EnableIds({row.id + 1, row.id + 2}, enable);
+        EnableIds({id + 1, id + 2}, enable);
         break;
     default:
-        EnableIds({row.id, row.id + 1}, enable);
+        EnableIds({id, id + 1}, enable);
         break;
     }
 }
 
 void MyControlTabBase::SetLabelColour(const ControlRow& row, const wxColour& colour)
 {
-    if (wxWindow* label = Window(row.labelId)) {
+    if (wxWindow* label = Window(LabelIdOf(row.key))) {
         label->SetForegroundColour(colour);
         label->Refresh();
     }
@@ -426,7 +428,7 @@ void MyControlTabBase::ShowRow(const ControlRow& row)
     case ControlKind::Slider:
     case ControlKind::SliderSteps:
     case ControlKind::Local: {
-        MySlider* slider = Slider(row.id);
+        MySlider* slider = Slider(ControlIdOf(row.key));
         if (!slider)
             return;
         slider->SetMax(ControlMaximum(row, context));
@@ -434,15 +436,15 @@ void MyControlTabBase::ShowRow(const ControlRow& row)
         // A knob the user holds stays where the user put it.
         if (ControlPositionOfValue(row, value, context, position) && !slider->IsDragging())
             slider->SetPosition(position, wxEmptyString);
-        if (auto* box = dynamic_cast<wxTextCtrl*>(Window(row.id + 1)))
+        if (auto* box = dynamic_cast<wxTextCtrl*>(Window(ControlIdOf(row.key) + 1)))
             box->ChangeValue(row.kind == ControlKind::Local ? wxString::Format("%d", slider->GetValue())
                                                             : ControlValueText(row, value, context));
         break;
     }
     case ControlKind::Toggle: {
         const int choice = ControlChoiceOf(row, value);
-        MyButton* a = Button(row.id + 1);
-        MyButton* b = Button(row.id + 2);
+        MyButton* a = Button(ControlIdOf(row.key) + 1);
+        MyButton* b = Button(ControlIdOf(row.key) + 2);
         if (!a || !b)
             return;
         if (choice == 0)
@@ -456,7 +458,7 @@ void MyControlTabBase::ShowRow(const ControlRow& row)
         break;
     }
     case ControlKind::Choice: {
-        MyCombo* combo = Combo(row.id);
+        MyCombo* combo = Combo(ControlIdOf(row.key));
         if (!combo)
             return;
         if (row.mapping == ControlMapping::None && row.member && wxString(row.member) == "m_nWBMode") {
@@ -494,7 +496,7 @@ void MyControlTabBase::ApplyEnables(const MyCameraInfo& info, const ControlConte
 {
     // The exposure mode decides which of shutter, iris, gain and bright the operator sets.
     for (int modeId : {9146, 10028}) {
-        const ControlRow* mode = FindControlRow(m_page, modeId);
+        const ControlRow* mode = FindControlRowById(m_page, modeId);
         if (!mode || mode->kind != ControlKind::Choice)
             continue;
         const ExposureIds e = ExposureOf(modeId);
@@ -524,7 +526,7 @@ void MyControlTabBase::ApplyEnables(const MyCameraInfo& info, const ControlConte
     }
     // Tally: only a camera with a tally lamp.
     for (int tallyId : {9172, 11056})
-        if (const ControlRow* tally = FindControlRow(m_page, tallyId); tally && tally->kind == ControlKind::Choice)
+        if (const ControlRow* tally = FindControlRowById(m_page, tallyId); tally && tally->kind == ControlKind::Choice)
             EnableRow(*tally, context.hasTally);
 }
 
@@ -739,7 +741,7 @@ void MyControlTabBase::OnSlidePosition(wxCommandEvent& event)
     const int id = event.GetId() - m_nIdOffset;
     const ControlRow* row = RowOf(id);
     const int v = event.GetInt();
-    if (!row || row->id != id || v < 0 || m_strCameraAddress.empty() || !m_pCameraInfo)
+    if (!row || ControlIdOf(row->key) != id || v < 0 || m_strCameraAddress.empty() || !m_pCameraInfo)
         return;
     const bool released = !event.GetString().empty();
     MySlider* slider = Slider(id);
@@ -792,14 +794,15 @@ void MyControlTabBase::OnButtonClicked(wxCommandEvent& event)
         return;
     switch (row->kind) {
     case ControlKind::Toggle:
-        if (id == row->id + 1 || id == row->id + 2)
-            SendValue(*row, row->choices[id - row->id - 1].value, true);
+        if (id == ControlIdOf(row->key) + 1 || id == ControlIdOf(row->key) + 2)
+            SendValue(*row, row->choices[id - ControlIdOf(row->key) - 1].value, true);
         return;
     case ControlKind::SliderSteps:
     case ControlKind::JogSteps: {
         // ">" is the first button after the value box (or after the slider for a jog).
-        const bool up = row->kind == ControlKind::SliderSteps ? id == row->id + 2 : id == row->id + 1;
-        if (id == row->id)
+        const int n = ControlIdOf(row->key);
+        const bool up = row->kind == ControlKind::SliderSteps ? id == n + 2 : id == n + 1;
+        if (id == n)
             return;
         const int value = ControlGet(*row, *m_pCameraInfo);
         const ControlCommands commands = ControlStepCommands(*row, up, value);

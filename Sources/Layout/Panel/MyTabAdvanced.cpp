@@ -14,7 +14,7 @@ MyTabAdvanced::MyTabAdvanced(wxWindow* parent, bool scrollbars, int offset, wxWi
 wxFont MyTabAdvanced::RowLabelFont(const ControlRow& row, const Look& look) const
 {
     // The two long labels in a smaller face.
-    if (row.id == 11008 || row.id == 11017) {
+    if (row.key == ControlKey::ChromaSuppress || row.key == ControlKey::PowerUpAction) {
         wxFont small = look.font1;
         small.SetPixelSize(wxSize(6, 10));
         return small;

@@ -15,9 +15,9 @@ MyTabBasic::MyTabBasic(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
 wxColour MyTabBasic::SliderColour(const ControlRow& row) const
 {
-    if (row.id == 9133)
+    if (row.key == ControlKey::BasicRedGain)
         return wxColour(255, 0, 0);
-    if (row.id == 9138)
+    if (row.key == ControlKey::BasicBlueGain)
         return wxColour(0, 0, 255);
     return MyControlTabBase::SliderColour(row);
 }
@@ -39,16 +39,16 @@ void MyTabBasic::OnLocalSlide(const ControlRow& row, int position, bool released
 {
     if (!m_pCameraInfo)
         return;
-    switch (row.id) {
-    case 9102:
+    switch (row.key) {
+    case ControlKey::PTSpeed:
         m_nCurPTSpeed = position == 0 ? 1 : position;
         m_pCameraInfo->m_nPTSpeed = m_nCurPTSpeed;
         break;
-    case 9115:
+    case ControlKey::FocusSpeed:
         m_nCurFocusSpeed = position;
         m_pCameraInfo->m_nFocusSpeed = position;
         break;
-    case 9122:
+    case ControlKey::BasicZoomSpeed:
         m_nCurZoomSpeed = position;
         if (released)
             m_pCameraInfo->m_nZoomSpeed = position;
@@ -61,7 +61,7 @@ void MyTabBasic::OnLocalSlide(const ControlRow& row, int position, bool released
 
 int MyTabBasic::JogSpeed(const ControlRow& row) const
 {
-    if (row.id == 9125)
+    if (row.key == ControlKey::ZoomJog)
         return m_nCurZoomSpeed;
     return m_pCameraInfo ? m_pCameraInfo->m_nFocusSpeed : m_nCurFocusSpeed;
 }

@@ -14,9 +14,9 @@ MyTabPreset::MyTabPreset(wxWindow* parent, bool scrollbars, int offset, wxWindow
 
 wxColour MyTabPreset::SliderColour(const ControlRow& row) const
 {
-    if (row.id == 10019)
+    if (row.key == ControlKey::PictureRedGain)
         return wxColour(255, 0, 0);
-    if (row.id == 10022)
+    if (row.key == ControlKey::PictureBlueGain)
         return wxColour(0, 0, 255);
     return MyControlTabBase::SliderColour(row);
 }
@@ -31,7 +31,7 @@ void MyTabPreset::ApplyEnables(const MyCameraInfo& info, const ControlContext& c
 bool MyTabPreset::MaySend(const ControlRow& row, int)
 {
     // The backlight compensation works with the full auto exposure only.
-    if (row.id == 10052 && m_pCameraInfo && m_pCameraInfo->m_nExposureMode != 0) {
+    if (row.key == ControlKey::BLC && m_pCameraInfo && m_pCameraInfo->m_nExposureMode != 0) {
         SendLogMessage(_("Only working with the full auto exposure mode."));
         return false;
     }
