@@ -44,7 +44,7 @@ public:
                     long style, int baseId, const wxString& name = "scrolledWindow");
     ~MyAdvancedPanel() override;
 
-    // The column's camera record (the control panel's record of the camera
+    // The column's camera record (the session's record of the camera
     // of ADDRESS) for the keypad and the settings panel; null: none.
     void SetCameraInfo(MyCameraInfo* info, const wxString& address);
     MyCameraInfo* GetCameraInfo() const;

@@ -7,7 +7,7 @@
 // own, borrowed as the tile's full view (MyImagePanel::Connect) and given back
 // when the mode ends, so the tile's receive thread goes on making the
 // pictures, now at the column's size, and the picture steers the camera as the
-// full view does. The column's settings are the control panel's record of
+// full view does. The column's settings are the camera session's record of
 // that camera, found by the camera's address.
 #pragma once
 

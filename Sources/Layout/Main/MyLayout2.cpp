@@ -317,6 +317,7 @@ void MyLayout2::ResetSourceInfo()
 void MyLayout2::SetSelectedSource(MyCameraSource* source)
 {
     m_cameras.Select(source);
+    m_bSourceChosen = source != nullptr;
     UpdateToolbar();
 }
 
@@ -327,7 +328,11 @@ void MyLayout2::UpdateToolbar()
                  : m_nViewMode == VIEW_FULL   ? ToolbarView::Full
                                               : ToolbarView::Grid;
     state.camerasLoaded = m_pSimpleWindow->GetLoadedCameraSourceCount() > 0;
-    const MyCameraSource* selected = GetSelectedSource();
+    // A camera the operator chose (a new row of the list is only the one
+    // whose information is shown); the choice ends with the last camera.
+    if (!state.camerasLoaded)
+        m_bSourceChosen = false;
+    const MyCameraSource* selected = m_bSourceChosen ? GetSelectedSource() : nullptr;
     state.selected = selected != nullptr;
     state.selectedIsIP = selected && selected->m_nConnectionType == CONNECTION_IP;
     for (int a = 0; a < TOOLBAR_ACTIONS; a++) {
@@ -344,6 +349,7 @@ void MyLayout2::SetFullPanel(MyCameraSource* source)
     m_cameras.Select(source);
     if (!m_pSimpleWindow->UpdateCameraProperties(source))
         return;
+    m_bSourceChosen = true;
     m_nViewMode = m_pSimpleWindow->ShowSelectedImagePanelFull(source->m_strIPAddress) ? VIEW_FULL : VIEW_SIMPLE;
     UpdateToolbar();
 }

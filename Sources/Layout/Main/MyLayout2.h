@@ -179,6 +179,7 @@ private:
 
     wxEvtHandler* m_pApp;
     int m_nViewMode = VIEW_SIMPLE;
+    bool m_bSourceChosen = false;
 
     wxSplitterWindow* m_pMainSplitter = nullptr;
     wxPanel* m_pLeftPanel = nullptr;

@@ -37,7 +37,7 @@ public:
     // The session the page's commands and reads go through (null: none).
     void SetSession(CameraSession* session) { m_pSession = session; }
 
-    // Shows INFO (the panel's record of the camera) in every control; with
+    // Shows INFO (the session's record of the camera) in every control; with
     // WHITEN the read-back labels turn white (no value differs from the
     // snapshot). A page shown another camera takes that camera's values as
     // its snapshot.
