@@ -321,7 +321,7 @@ void VISCAIpLink::OnDatagram(const unsigned char* d, int n, bool truncated, in_a
         return End(*camera, std::move(result));
     }
     if (!framed || !header.Is(VISCA_reply)) {
-        // Part of no exchange of ours (a control reply to a late reset, say):
+        // It belongs to no exchange of ours (a control reply to a late reset, say):
         // the reply is still to come.
         if (framed && header.Is(VISCA_control_reply))
             return;
