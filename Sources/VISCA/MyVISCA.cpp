@@ -1,13 +1,14 @@
 #include "MyVISCA.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
 const unsigned char VISCA_command[2] = {0x01, 0x00};
 const unsigned char VISCA_inquiry[2] = {0x01, 0x10};
 const unsigned char VISCA_reply[2] = {0x01, 0x11};
-
-int MyVISCA::m_nSequenceNumber = 0;
+const unsigned char VISCA_control_command[2] = {0x02, 0x00};
+const unsigned char VISCA_control_reply[2] = {0x02, 0x01};
 
 VISCAReplyClass ClassifyReply(const unsigned char* msg, int len)
 {
@@ -27,33 +28,42 @@ VISCAReplyClass ClassifyReply(const unsigned char* msg, int len)
 
 MyVISCA::MyVISCA()
 {
-    std::memset(m_buffer, 0, sizeof(m_buffer));
     std::memset(m_message, 0, sizeof(m_message));
 }
 
 MyVISCA::~MyVISCA() = default;
 
-namespace {
-// The payload length a VISCA-over-IP header announces.
-inline int DeclaredPayload(const unsigned char* b)
+void WriteVISCAHeader(unsigned char* out, const unsigned char type[2], int payload, uint32_t sequence)
 {
-    return (b[2] << 8) | b[3];
+    out[0] = type[0];
+    out[1] = type[1];
+    out[2] = static_cast<unsigned char>(payload >> 8);
+    out[3] = static_cast<unsigned char>(payload);
+    out[4] = static_cast<unsigned char>(sequence >> 24);
+    out[5] = static_cast<unsigned char>(sequence >> 16);
+    out[6] = static_cast<unsigned char>(sequence >> 8);
+    out[7] = static_cast<unsigned char>(sequence);
 }
-inline bool IsReplyHeader(const unsigned char* b)
+
+bool ReadVISCAHeader(const unsigned char* data, int len, VISCAHeader& header)
 {
-    return b[0] == VISCA_reply[0] && b[1] == VISCA_reply[1];
+    header = VISCAHeader();
+    if (!data || len < VISCA_HEADER_LENGTH)
+        return false;
+    header.type[0] = data[0];
+    header.type[1] = data[1];
+    header.payloadLength = (data[2] << 8) | data[3];
+    header.sequence = (uint32_t(data[4]) << 24) | (uint32_t(data[5]) << 16) | (uint32_t(data[6]) << 8) | data[7];
+    return true;
 }
-} // namespace
 
 char* MyVISCA::GetPacket(char* buf, int len, int& payloadLength)
 {
     payloadLength = 0;
-    if (!buf || len < VISCA_HEADER_LENGTH)
+    VISCAHeader header;
+    if (!buf || !ReadVISCAHeader(reinterpret_cast<const unsigned char*>(buf), len, header) || !header.Is(VISCA_reply))
         return nullptr;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(buf);
-    if (!IsReplyHeader(b))
-        return nullptr;
-    int payload = DeclaredPayload(b);
+    const int payload = header.payloadLength;
     if (payload > len - VISCA_HEADER_LENGTH)
         return nullptr; // the header promises more than arrived
     payloadLength = payload;
@@ -70,15 +80,17 @@ bool LocateVISCAMessage(const unsigned char* data, int len, VISCAMessageLocation
         loc.len = data ? len : 0;
         return true;
     }
+    VISCAHeader h;
+    ReadVISCAHeader(data, len, h);
     loc.datagram = true;
-    loc.sequence = (unsigned(data[4]) << 24) | (unsigned(data[5]) << 16) | (unsigned(data[6]) << 8) | data[7];
+    loc.sequence = h.sequence;
     loc.msg = data + VISCA_HEADER_LENGTH;
     const int present = len - VISCA_HEADER_LENGTH;
-    if (!IsReplyHeader(data)) {
+    if (!h.Is(VISCA_reply)) {
         loc.len = present;
         return true;
     }
-    const int declared = DeclaredPayload(data);
+    const int declared = h.payloadLength;
     if (declared > present) {
         error = "datagram shorter than its header says (" + std::to_string(declared) + " payload bytes declared, " +
                 std::to_string(present) + " present)";
@@ -106,17 +118,6 @@ char* MyVISCA::SetVISCACommand(VISCA_COMMAND_TYPE type, int& length, unsigned ch
     const int built = BuildVISCAMessage(type, args, m_message);
     if (built == 0)
         return nullptr;
-
-    const unsigned char* kind = IsVISCAInquiry(type) ? VISCA_inquiry : VISCA_command;
-    m_buffer[0] = kind[0];
-    m_buffer[1] = kind[1];
-    m_buffer[2] = 0;
-    m_buffer[3] = static_cast<unsigned char>(built);
-    unsigned int seq = static_cast<unsigned int>(m_nSequenceNumber);
-    m_buffer[4] = static_cast<unsigned char>(seq >> 24);
-    m_buffer[5] = static_cast<unsigned char>(seq >> 16);
-    m_buffer[6] = static_cast<unsigned char>(seq >> 8);
-    m_buffer[7] = static_cast<unsigned char>(seq);
     length = built;
     return reinterpret_cast<char*>(m_message);
 }
@@ -143,6 +144,16 @@ int BuildVISCAMessage(VISCA_COMMAND_TYPE type, const unsigned char args[18], uns
         }
     }
     return e->length;
+}
+
+int BuildVISCADatagram(VISCA_COMMAND_TYPE type, const unsigned char args[18], uint32_t sequence,
+                       unsigned char out[VISCA_HEADER_LENGTH + VISCA_MAX_MESSAGE])
+{
+    const int len = BuildVISCAMessage(type, args, out + VISCA_HEADER_LENGTH);
+    if (len == 0)
+        return 0;
+    WriteVISCAHeader(out, IsVISCAInquiry(type) ? VISCA_inquiry : VISCA_command, len, sequence);
+    return VISCA_HEADER_LENGTH + len;
 }
 
 namespace {
@@ -208,14 +219,6 @@ int MyVISCA::GetValue(const char* msg, int len, char& p1, char& p2, char& p3, ch
     return (Nibble(t1) << 24) | (Nibble(t2) << 16) | (Nibble(t3) << 8) | Nibble(t4);
 }
 
-bool MyVISCA::AcceptReplySequence(unsigned int sequence)
-{
-    if (sequence != static_cast<unsigned int>(m_nSequenceNumber))
-        return false;
-    m_nSequenceNumber = m_nSequenceNumber >= 255 ? 0 : m_nSequenceNumber + 1;
-    return true;
-}
-
 namespace {
 const char kHexDigits[] = "0123456789abcdef";
 } // namespace
@@ -230,6 +233,29 @@ wxString FormatBytes(const unsigned char* data, int len)
         out += ' ';
     }
     return out;
+}
+
+// Composed as wide characters, which wxString keeps as they are:
+// concatenating wxStrings, or formatting each byte, converts every piece
+// through the locale and cost more than the rest of an exchange.
+wxString FormatTrafficLine(const char* prefix, const unsigned char* data, int len, const char* suffix)
+{
+    static const wchar_t digits[] = L"0123456789abcdef";
+    const size_t size = std::strlen(prefix) + 3 * static_cast<size_t>(std::max(len, 0)) + std::strlen(suffix);
+    wchar_t small[512];
+    std::vector<wchar_t> large(size > sizeof small / sizeof small[0] ? size : 0);
+    wchar_t* out = large.empty() ? small : large.data();
+    wchar_t* p = out;
+    for (const char* c = prefix; *c; ++c)
+        *p++ = static_cast<wchar_t>(*c);
+    for (int i = 0; i < len; ++i) {
+        *p++ = digits[data[i] >> 4];
+        *p++ = digits[data[i] & 15];
+        *p++ = L' ';
+    }
+    for (const char* c = suffix; *c; ++c)
+        *p++ = static_cast<wchar_t>(*c);
+    return wxString(out, static_cast<size_t>(p - out));
 }
 
 std::string FormatHex(const unsigned char* data, int len)

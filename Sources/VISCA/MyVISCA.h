@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 extern const unsigned char VISCA_command[2];
 extern const unsigned char VISCA_inquiry[2];
 extern const unsigned char VISCA_reply[2];
+extern const unsigned char VISCA_control_command[2];
+extern const unsigned char VISCA_control_reply[2];
 
 constexpr int CONNECTION_SERIAL = 101;
 constexpr int CONNECTION_IP = 102;
@@ -40,12 +43,11 @@ public:
 
     // Locates the VISCA message inside a received datagram; nullptr when BUF is
     // not a reply or is malformed (shorter than its header says).
-    virtual char* GetPacket(char* buf, int len, int& payloadLength);
+    char* GetPacket(char* buf, int len, int& payloadLength);
 
-    // Builds the message of TYPE with the byte arguments and writes the
-    // VISCA-over-IP header into m_buffer. Returns the message (owned by this
-    // object, valid until the next call) and its length, or nullptr and 0 for a
-    // value outside the catalogue.
+    // Builds the message of TYPE with the byte arguments. Returns the message
+    // (owned by this object, valid until the next call) and its length, or
+    // nullptr and 0 for a value outside the catalogue.
     char* SetVISCACommand(VISCA_COMMAND_TYPE type, int& length, unsigned char a1 = 0, unsigned char a2 = 0,
                           unsigned char a3 = 0, unsigned char a4 = 0, unsigned char a5 = 0, unsigned char a6 = 0,
                           unsigned char a7 = 0, unsigned char a8 = 0, unsigned char a9 = 0, unsigned char a10 = 0,
@@ -67,13 +69,6 @@ public:
 
     wxString m_strAddress;
     int m_nConnectionType = -1;
-    unsigned char m_buffer[VISCA_BUFFER_SIZE];
-
-    // The VISCA-over-IP sequence counter shared by all cameras (0 to 255).
-    static int m_nSequenceNumber;
-    // Advances the counter after a reply that carried SEQUENCE; other values
-    // leave it unchanged. Returns whether it matched.
-    static bool AcceptReplySequence(unsigned int sequence);
 
 private:
     unsigned char m_message[VISCA_MAX_MESSAGE];
@@ -90,6 +85,32 @@ public:
 // Returns its length, or 0 for a value outside the catalogue. The first byte
 // is the template's address byte (0x81); senders put the camera's address there.
 int BuildVISCAMessage(VISCA_COMMAND_TYPE type, const unsigned char args[18], unsigned char out[VISCA_MAX_MESSAGE]);
+
+// The VISCA-over-IP header: payload type, payload length and sequence number,
+// each big-endian (2, 2 and 4 bytes).
+struct VISCAHeader {
+    unsigned char type[2] = {0, 0};
+    int payloadLength = 0;
+    uint32_t sequence = 0;
+
+    bool Is(const unsigned char payloadType[2]) const { return type[0] == payloadType[0] && type[1] == payloadType[1]; }
+    // A reply numbered NUMBER: the answer to the datagram of that number.
+    bool IsReplyTo(uint32_t number) const { return Is(VISCA_reply) && sequence == number; }
+};
+
+// Writes the header of a datagram of payload type TYPE, carrying PAYLOAD bytes
+// and numbered SEQUENCE, to OUT (VISCA_HEADER_LENGTH bytes).
+void WriteVISCAHeader(unsigned char* out, const unsigned char type[2], int payload, uint32_t sequence);
+// Reads the header at the start of DATA. False when DATA is shorter than a
+// header; its payload length is not checked against what follows.
+bool ReadVISCAHeader(const unsigned char* data, int len, VISCAHeader& header);
+
+// Builds the datagram of TYPE with the byte arguments ARGS (a1 to a18),
+// numbered SEQUENCE, into OUT: the header (an inquiry's or a command's payload
+// type) and the message. Returns the datagram's length, or 0 for a value
+// outside the catalogue.
+int BuildVISCADatagram(VISCA_COMMAND_TYPE type, const unsigned char args[18], uint32_t sequence,
+                       unsigned char out[VISCA_HEADER_LENGTH + VISCA_MAX_MESSAGE]);
 
 // Where the VISCA message lies in a received datagram or a bare message.
 struct VISCAMessageLocation {
@@ -109,6 +130,9 @@ bool LocateVISCAMessage(const unsigned char* data, int len, VISCAMessageLocation
 
 // Formats bytes as the log shows them: "%02x " each.
 wxString FormatBytes(const unsigned char* data, int len);
+// A traffic line of the log: PREFIX, the bytes as FormatBytes writes them,
+// then SUFFIX (both ASCII).
+wxString FormatTrafficLine(const char* prefix, const unsigned char* data, int len, const char* suffix = "");
 // The same without the trailing blank: "81 01 04 07 25 ff".
 std::string FormatHex(const unsigned char* data, int len);
 // Reads bytes written as two hexadecimal digits each; blanks, tabs, commas and

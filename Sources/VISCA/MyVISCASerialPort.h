@@ -9,8 +9,5 @@ class MyVISCASerialPort : public MyVISCA {
 public:
     explicit MyVISCASerialPort(int fd);
 
-    // Serial replies carry no header: the message is the buffer itself.
-    char* GetPacket(char* buf, int len, int& payloadLength) override;
-
     int m_nFd = 0;
 };

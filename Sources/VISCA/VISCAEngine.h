@@ -5,7 +5,9 @@
 // serial line and a wake-up descriptor. Any thread submits a request (camera,
 // command, arguments); its result comes back through a callback, called on the
 // I/O thread once the exchange has ended (the station turns it into an event
-// on the GUI thread).
+// on the GUI thread). The loop ties the engine's parts together: the IP link
+// (VISCAIpLink), the serial lines (VISCASerialLine) and the scheduler that
+// decides which request goes next (VISCAScheduler).
 //
 // - An IP camera is a link with one exchange in flight and an ordered queue
 //   behind it; datagrams are matched to a link by their sender's address and
@@ -31,6 +33,7 @@
 
 #include "MyVISCA.h"
 #include "VISCACommands.h"
+#include "VISCARequest.h"
 
 #include <array>
 #include <chrono>
@@ -39,45 +42,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct VISCARequest {
-    VISCA_COMMAND_TYPE type = COM_POWER_ON;
-    std::array<unsigned char, 18> args{};
-};
-
-// How an exchange ended, beyond its result code.
-enum class VISCAOutcome {
-    Replied,     // a reply came (acknowledge, completion or inquiry data)
-    NotAReply,   // IP: a datagram that is not a VISCA reply; serial: only short messages
-    ErrorReply,  // the camera answered with an error (VISCA or control)
-    Timeout,     // no answer in time
-    Failed,      // sending or receiving failed, or the reply was malformed
-    Offline,     // not sent: the camera is offline
-    QueueFull,   // not sent: too many requests wait for the camera
-    Superseded,  // not sent: a newer value of the same control replaced it
-    Cancelled,   // not sent or not awaited: the camera was forgotten or the engine stopped
-    BadAddress,  // not sent: the address names no camera
-    NoTransport, // not sent: no socket or no open serial line for it
-};
-
-const char* VISCAOutcomeName(VISCAOutcome outcome);
-
-struct VISCAResult {
-    int code = -1;
-    VISCAOutcome outcome = VISCAOutcome::Failed;
-    VISCAReplyClass replyClass = REPLY_NONE;
-    // The VISCA message of the reply (no IP header), errors included.
-    std::vector<unsigned char> reply;
-    // IP: the reply datagram as received, header included (serial: the reply).
-    std::vector<unsigned char> datagram;
-    // From submission to the result.
-    double ms = 0;
-
-    // The camera accepted the request (acknowledge, completion or data).
-    bool Succeeded() const { return outcome == VISCAOutcome::Replied; }
-};
-
-enum class VISCALinkState { Online, Offline };
 
 class VISCAEngine {
 public:
@@ -115,8 +79,8 @@ public:
         // Log lines for the traffic ("[0] TX: " ...); off for benchmarks.
         bool logTraffic = true;
     };
-    using Callback = std::function<void(const VISCAResult&)>;
-    using StateListener = std::function<void(const std::string& address, bool serial, VISCALinkState state)>;
+    using Callback = VISCACallback;
+    using StateListener = VISCAStateListener;
 
     // The bind address defaults to the environment variable TAVLIN_VISCA_BIND.
     static Options DefaultOptions();

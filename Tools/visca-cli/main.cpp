@@ -140,17 +140,12 @@ int Encode(const std::vector<std::string>& args)
         return Fail(error);
     const std::string name = rest[0];
 
-    MyVISCA visca;
-    int saved = MyVISCA::m_nSequenceNumber;
-    MyVISCA::m_nSequenceNumber = static_cast<int>(seq);
-    int length = 0;
-    const unsigned char* a = values.data();
-    char* msg = visca.SetVISCACommand(entry->type, length, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
-                                      a[10], a[11], a[12], a[13], a[14], a[15], a[16], a[17]);
-    MyVISCA::m_nSequenceNumber = saved;
-    if (!msg || length == 0)
+    unsigned char datagram[VISCA_HEADER_LENGTH + VISCA_MAX_MESSAGE];
+    const int size = BuildVISCADatagram(entry->type, values.data(), static_cast<uint32_t>(seq), datagram);
+    if (size == 0)
         return Fail("no message for '" + name + "'");
-    std::memcpy(visca.m_buffer + VISCA_HEADER_LENGTH, msg, length);
+    const unsigned char* msg = datagram + VISCA_HEADER_LENGTH;
+    const int length = size - VISCA_HEADER_LENGTH;
     char value[16];
     std::snprintf(value, sizeof value, "0x%06X", static_cast<unsigned>(entry->type));
     std::cout << "name=" << entry->name << "\n"
@@ -158,8 +153,8 @@ int Encode(const std::vector<std::string>& args)
               << "template=" << entry->templateName << "\n"
               << "inquiry=" << (IsVISCAInquiry(entry->type) ? 1 : 0) << "\n"
               << "length=" << length << "\n"
-              << "message=" << FormatHex(reinterpret_cast<unsigned char*>(msg), length) << "\n"
-              << "datagram=" << FormatHex(visca.m_buffer, length + VISCA_HEADER_LENGTH) << "\n";
+              << "message=" << FormatHex(msg, length) << "\n"
+              << "datagram=" << FormatHex(datagram, size) << "\n";
     return 0;
 }
 

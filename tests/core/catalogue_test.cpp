@@ -106,10 +106,14 @@ TEST(Catalogue, EveryEntryIsAWellFormedMessage)
         EXPECT_EQ(IsVISCAInquiry(e.type), inquiryName);
         EXPECT_EQ(msg[1] == 0x09 || msg[1] == 0x19, inquiryName);
         // Header: payload type by group, length, sequence number.
-        EXPECT_EQ(v.m_buffer[0], 0x01);
-        EXPECT_EQ(v.m_buffer[1], inquiryName ? 0x10 : 0x00);
-        EXPECT_EQ(v.m_buffer[2], 0x00);
-        EXPECT_EQ(v.m_buffer[3], len);
+        const unsigned char ones[18] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        unsigned char datagram[VISCA_HEADER_LENGTH + VISCA_MAX_MESSAGE];
+        ASSERT_EQ(BuildVISCADatagram(e.type, ones, 0, datagram), len + VISCA_HEADER_LENGTH);
+        EXPECT_EQ(datagram[0], 0x01);
+        EXPECT_EQ(datagram[1], inquiryName ? 0x10 : 0x00);
+        EXPECT_EQ(datagram[2], 0x00);
+        EXPECT_EQ(datagram[3], len);
+        EXPECT_EQ(std::memcmp(datagram + VISCA_HEADER_LENGTH, msg, len), 0);
         EXPECT_EQ(FindVISCACommandByName(e.name), &e);
         if (i > 0) {
             EXPECT_LT(all[i - 1].type, e.type);
@@ -137,26 +141,42 @@ TEST(Catalogue, ArgumentsOfAnEarlierCallDoNotLeak)
     EXPECT_EQ(Encode(v, COM_ZOOM_TELE, {}, len), "81 01 04 07 20 ff ");
 }
 
-TEST(Framing, DatagramCarriesSequenceNumberAndAdvancesOnlyOnMatch)
+TEST(Framing, DatagramCarriesSequenceNumberAndRepliesMatchOnlyTheirOwn)
 {
-    MyVISCA v;
-    MyVISCA::m_nSequenceNumber = 3;
-    int len = 0;
-    char* msg = v.SetVISCACommand(COM_ZOOM_TELE, len, 5);
-    std::memcpy(v.m_buffer + 8, msg, len);
-    EXPECT_EQ(Hex(v.m_buffer, len + 8), "01 00 00 06 00 00 00 03 81 01 04 07 25 ff ");
+    const unsigned char five[18] = {5};
+    unsigned char datagram[VISCA_HEADER_LENGTH + VISCA_MAX_MESSAGE];
+    int len = BuildVISCADatagram(COM_ZOOM_TELE, five, 3, datagram);
+    EXPECT_EQ(Hex(datagram, len), "01 00 00 06 00 00 00 03 81 01 04 07 25 ff ");
 
-    EXPECT_FALSE(MyVISCA::AcceptReplySequence(7));
-    EXPECT_EQ(MyVISCA::m_nSequenceNumber, 3);
-    EXPECT_TRUE(MyVISCA::AcceptReplySequence(3));
-    EXPECT_EQ(MyVISCA::m_nSequenceNumber, 4);
+    // A reply is taken for the answer to the datagram whose number it carries.
+    const unsigned char reply[] = {0x01, 0x11, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x90, 0x41, 0xFF};
+    VISCAHeader header;
+    ASSERT_TRUE(ReadVISCAHeader(reply, sizeof reply, header));
+    EXPECT_TRUE(header.Is(VISCA_reply));
+    EXPECT_EQ(header.payloadLength, 3);
+    EXPECT_FALSE(header.IsReplyTo(7));
+    EXPECT_EQ(header.sequence, 3u);
+    EXPECT_TRUE(header.IsReplyTo(3));
+    // The datagram itself is no reply, whatever its number.
+    ASSERT_TRUE(ReadVISCAHeader(datagram, len, header));
+    EXPECT_FALSE(header.IsReplyTo(3));
+    EXPECT_FALSE(ReadVISCAHeader(reply, VISCA_HEADER_LENGTH - 1, header));
 
-    MyVISCA::m_nSequenceNumber = 255;
-    EXPECT_TRUE(MyVISCA::AcceptReplySequence(255));
-    EXPECT_EQ(MyVISCA::m_nSequenceNumber, 0);
-    v.SetVISCACommand(INQ_ZOOM_POSITION, len);
-    EXPECT_EQ(Hex(v.m_buffer, 8), "01 10 00 05 00 00 00 00 ");
-    MyVISCA::m_nSequenceNumber = 0;
+    // The last number before the count starts afresh, and 0 again.
+    WriteVISCAHeader(datagram, VISCA_reply, 3, 255);
+    ASSERT_TRUE(ReadVISCAHeader(datagram, VISCA_HEADER_LENGTH, header));
+    EXPECT_TRUE(header.IsReplyTo(255));
+    EXPECT_EQ(Hex(datagram, 8), "01 11 00 03 00 00 00 ff ");
+    const unsigned char none[18] = {};
+    len = BuildVISCADatagram(INQ_ZOOM_POSITION, none, 0, datagram);
+    EXPECT_EQ(Hex(datagram, 8), "01 10 00 05 00 00 00 00 ");
+    EXPECT_EQ(len, 13);
+    // Every byte of the number and the length, big-endian.
+    WriteVISCAHeader(datagram, VISCA_control_command, 0x0102, 0x0A0B0C0D);
+    EXPECT_EQ(Hex(datagram, 8), "02 00 01 02 0a 0b 0c 0d ");
+    ASSERT_TRUE(ReadVISCAHeader(datagram, VISCA_HEADER_LENGTH, header));
+    EXPECT_EQ(header.payloadLength, 0x0102);
+    EXPECT_EQ(header.sequence, 0x0A0B0C0Du);
 }
 
 } // namespace
