@@ -235,6 +235,49 @@ int CameraSession::Send(const wxString& address, VISCA_COMMAND_TYPE type, const 
 }
 
 // ---------------------------------------------------------------------------
+// Exchanges by engine address
+
+int CameraSession::Submit(const std::string& target, bool serial, const VISCARequest& request, Done done,
+                          uintptr_t owner)
+{
+    if (!m_engine)
+        return -2;
+    m_engine->Submit(target, serial, request, ToOwner<VISCAResult>(std::move(done)), owner ? owner : Owner());
+    return 0;
+}
+
+bool CameraSession::Identify(const std::string& target, bool serial, const MyCameraInfo& info,
+                             std::function<void(const IdentifyOutcome&)> done)
+{
+    if (!m_engine)
+        return false;
+    StartIdentify(*m_engine, target, serial, info, ToOwner<IdentifyOutcome>(std::move(done)), Owner());
+    return true;
+}
+
+bool CameraSession::ReadSettings(const std::string& target, bool serial, const MyCameraInfo& info,
+                                 std::function<void(const SettingsReadOutcome&)> done, uintptr_t owner)
+{
+    if (!m_engine)
+        return false;
+    StartReadSettings(*m_engine, target, serial, info, ToOwner<SettingsReadOutcome>(std::move(done)),
+                      owner ? owner : Owner());
+    return true;
+}
+
+std::shared_ptr<WriteBackJob> CameraSession::WriteBack(const std::string& target, bool serial,
+                                                       const MyCameraInfo& targetValues, const MyCameraInfo& current,
+                                                       const WriteBackOptions& options,
+                                                       std::function<void(const WriteBackCommand&)> onCommand,
+                                                       std::function<void(const WriteBackOutcome&)> done)
+{
+    if (!m_engine)
+        return nullptr;
+    return StartWriteBack(*m_engine, target, serial, targetValues, current, options,
+                          ToOwner<WriteBackCommand>(std::move(onCommand)), ToOwner<WriteBackOutcome>(std::move(done)));
+}
+
+// ---------------------------------------------------------------------------
 // Reads
 
 bool CameraSession::ReadBlock(MyCameraInfo* info, CameraBlock block, BlockDone done)

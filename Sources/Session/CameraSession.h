@@ -15,6 +15,7 @@
 #include "CameraRecords.h"
 #include "KeypadLogic.h"
 #include "VISCAEngine.h"
+#include "WriteBack.h"
 
 #include <wx/string.h>
 
@@ -89,6 +90,24 @@ public:
     // result on the owning thread. Returns 0 once submitted, -2 without an
     // engine or a loaded camera with a transport.
     int Send(const wxString& address, VISCA_COMMAND_TYPE type, const Args& args = {}, Done done = nullptr);
+
+    // --- Exchanges with a camera by its engine address -------------------
+    // For front ends that hold no records (the command-line tool) and for
+    // the whole-settings jobs of the advanced mode: TARGET is the engine's
+    // address ("host" or "device:address"), SERIAL how it is reached. Results
+    // reach the owning thread; OWNER (0: the session) cancels with
+    // VISCAEngine::CancelOwner. Nothing is sent without an engine: -2 / false.
+    int Submit(const std::string& target, bool serial, const VISCARequest& request, Done done, uintptr_t owner = 0);
+    bool Identify(const std::string& target, bool serial, const MyCameraInfo& info,
+                  std::function<void(const IdentifyOutcome&)> done);
+    bool ReadSettings(const std::string& target, bool serial, const MyCameraInfo& info,
+                      std::function<void(const SettingsReadOutcome&)> done, uintptr_t owner = 0);
+    // The write-back of TARGET_VALUES to a camera holding CURRENT; null
+    // without an engine.
+    std::shared_ptr<WriteBackJob> WriteBack(const std::string& target, bool serial, const MyCameraInfo& targetValues,
+                                            const MyCameraInfo& current, const WriteBackOptions& options,
+                                            std::function<void(const WriteBackCommand&)> onCommand,
+                                            std::function<void(const WriteBackOutcome&)> done);
 
     // --- Reads -----------------------------------------------------------
     // RECORD is null when the camera was unloaded before the answer came;

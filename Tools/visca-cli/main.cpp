@@ -3,6 +3,7 @@
 // non-zero exit status.
 #include "CameraFields.h"
 #include "CameraJobs.h"
+#include "CameraSession.h"
 #include "CameraReadout.h"
 #include "SettingsCompare.h"
 #include "SettingsFile.h"
@@ -375,10 +376,11 @@ bool IsSerialTarget(const std::string& target)
     return !target.empty() && target[0] == '/';
 }
 
-// An engine for the targets of one run: the UDP socket when one of them is a
-// camera on the network, the serial lines of the others.
-std::unique_ptr<VISCAEngine> StartEngine(const LinkOptions& options, const std::vector<std::string>& targets,
-                                         std::string& error)
+// A camera session for the targets of one run, with an engine that has the
+// UDP socket when one of them is a camera on the network and the serial lines
+// of the others. Its results come on the engine's thread.
+std::unique_ptr<CameraSession> StartSession(const LinkOptions& options, const std::vector<std::string>& targets,
+                                            std::string& error)
 {
     VISCAEngine::Options engineOptions;
     engineOptions.bindAddress = options.bind;
@@ -398,7 +400,9 @@ std::unique_ptr<VISCAEngine> StartEngine(const LinkOptions& options, const std::
             return nullptr;
         }
     }
-    return engine;
+    auto session = std::make_unique<CameraSession>([](std::function<void()> fn) { fn(); });
+    session->SetEngine(std::move(engine));
+    return session;
 }
 
 int Send(const std::vector<std::string>& args)
@@ -417,8 +421,8 @@ int Send(const std::vector<std::string>& args)
         return Fail(error);
 
     SetLogSink(PrintLine);
-    std::unique_ptr<VISCAEngine> engine = StartEngine(options, {target}, error);
-    if (!engine) {
+    std::unique_ptr<CameraSession> session = StartSession(options, {target}, error);
+    if (!session) {
         SetLogSink(nullptr);
         return Fail(error);
     }
@@ -426,12 +430,12 @@ int Send(const std::vector<std::string>& args)
     request.type = entry->type;
     std::copy(v.begin(), v.end(), request.args.begin());
     std::promise<VISCAResult> done;
-    engine->Submit(target, IsSerialTarget(target), request, [&done](const VISCAResult& r) { done.set_value(r); });
+    session->Submit(target, IsSerialTarget(target), request, [&done](const VISCAResult& r) { done.set_value(r); });
     const VISCAResult result = done.get_future().get();
     // A completion that follows an acknowledge is logged as it arrives.
     if (result.Succeeded() && !IsVISCAInquiry(entry->type))
         std::this_thread::sleep_for(std::chrono::milliseconds(options.grace));
-    engine.reset();
+    session.reset();
     SetLogSink(nullptr);
 
     std::cout << "result=" << result.code << "\n";
@@ -484,8 +488,8 @@ int Batch(const std::vector<std::string>& args)
     for (const BatchLine& l : lines)
         targets.push_back(l.target);
     SetLogSink(PrintLine);
-    std::unique_ptr<VISCAEngine> engine = StartEngine(options, targets, error);
-    if (!engine) {
+    std::unique_ptr<CameraSession> session = StartSession(options, targets, error);
+    if (!session) {
         SetLogSink(nullptr);
         return Fail(error);
     }
@@ -509,7 +513,7 @@ int Batch(const std::vector<std::string>& args)
             l = queue.front();
             queue.pop_front();
         }
-        engine->Submit(l.target, IsSerialTarget(l.target), l.request, [&, l](const VISCAResult& r) {
+        session->Submit(l.target, IsSerialTarget(l.target), l.request, [&, l](const VISCAResult& r) {
             std::ostringstream out;
             out << "target=" << l.target << " name=" << l.entry->name << " result=" << r.code
                 << " class=" << (r.reply.empty() ? VISCAOutcomeName(r.outcome) : ClassName(r.replyClass));
@@ -535,7 +539,7 @@ int Batch(const std::vector<std::string>& args)
         std::unique_lock<std::mutex> lock(mutex);
         finished.wait(lock, [&] { return done == lines.size(); });
     }
-    engine.reset();
+    session.reset();
     SetLogSink(nullptr);
     return allSucceeded ? 0 : 1;
 }
@@ -551,18 +555,18 @@ int SettingsPull(const std::vector<std::string>& args)
         return Fail("settings-pull needs a target and a file");
     const std::string& target = rest[0];
     SetLogSink(PrintLine);
-    std::unique_ptr<VISCAEngine> engine = StartEngine(options, {target}, error);
-    if (!engine) {
+    std::unique_ptr<CameraSession> session = StartSession(options, {target}, error);
+    if (!session) {
         SetLogSink(nullptr);
         return Fail(error);
     }
     MyCameraInfo info;
     InitCameraInfo(info);
     std::promise<SettingsReadOutcome> done;
-    StartReadSettings(*engine, target, IsSerialTarget(target), info,
-                      [&done](const SettingsReadOutcome& o) { done.set_value(o); });
+    session->ReadSettings(target, IsSerialTarget(target), info,
+                          [&done](const SettingsReadOutcome& o) { done.set_value(o); });
     const SettingsReadOutcome read = done.get_future().get();
-    engine.reset();
+    session.reset();
     SetLogSink(nullptr);
     if (!read.ok)
         return Fail("the camera did not send its " + read.failed + "; nothing was saved");
@@ -628,8 +632,8 @@ int SettingsPush(const std::vector<std::string>& args)
         return Fail(error + "; nothing was sent");
 
     SetLogSink(PrintLine);
-    std::unique_ptr<VISCAEngine> engine = StartEngine(options, {target}, error);
-    if (!engine) {
+    std::unique_ptr<CameraSession> session = StartSession(options, {target}, error);
+    if (!session) {
         SetLogSink(nullptr);
         return Fail(error);
     }
@@ -637,18 +641,18 @@ int SettingsPush(const std::vector<std::string>& args)
     MyCameraInfo current;
     InitCameraInfo(current);
     std::promise<IdentifyOutcome> identified;
-    StartIdentify(*engine, target, serial, current, [&](const IdentifyOutcome& o) { identified.set_value(o); });
+    session->Identify(target, serial, current, [&](const IdentifyOutcome& o) { identified.set_value(o); });
     const IdentifyOutcome id = identified.get_future().get();
     if (!id.answered) {
-        engine.reset();
+        session.reset();
         SetLogSink(nullptr);
         return Fail("the camera does not answer; nothing was sent");
     }
     std::promise<SettingsReadOutcome> read;
-    StartReadSettings(*engine, target, serial, id.info, [&](const SettingsReadOutcome& o) { read.set_value(o); });
+    session->ReadSettings(target, serial, id.info, [&](const SettingsReadOutcome& o) { read.set_value(o); });
     const SettingsReadOutcome now = read.get_future().get();
     if (!now.ok) {
-        engine.reset();
+        session.reset();
         SetLogSink(nullptr);
         return Fail("the camera did not send its " + now.failed + "; nothing was sent");
     }
@@ -656,21 +660,21 @@ int SettingsPush(const std::vector<std::string>& args)
     const std::vector<const ControlRow*> bad =
         ControlRowsOutOfRange(ApplyOrder::WriteBack, values, now.info, push.force);
     if (!bad.empty()) {
-        engine.reset();
+        session.reset();
         SetLogSink(nullptr);
         return Fail(ControlRangeError(*bad.front(), values) + "; nothing was sent");
     }
 
     std::promise<WriteBackOutcome> done;
-    StartWriteBack(
-        *engine, target, serial, values, now.info, push,
+    session->WriteBack(
+        target, serial, values, now.info, push,
         [](const WriteBackCommand& c) { PrintLine(wxString::FromUTF8(PushLine(c).c_str())); },
         [&](const WriteBackOutcome& o) { done.set_value(o); });
     const WriteBackOutcome outcome = done.get_future().get();
     // A completion that follows the last acknowledge is logged as it arrives.
     if (outcome.commandsAccepted > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(options.grace));
-    engine.reset();
+    session.reset();
     SetLogSink(nullptr);
 
     std::cout << "end=" << WriteBackEndName(outcome.end) << "\n"

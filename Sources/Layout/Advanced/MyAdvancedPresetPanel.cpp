@@ -90,40 +90,39 @@ bool MyAdvancedPresetPanel::ReadPreset(ReadDone done)
     if (!m_pCameraInfo || !m_pCameraInfo->m_bLoaded || !m_pSession || IsBusy() ||
         !CameraSession::Target(*m_pCameraInfo, address, serial))
         return false;
-    VISCAEngine* engine = m_pSession->Engine();
-    if (!engine)
-        return false;
     MyCameraInfo* info = m_pCameraInfo;
     const wxString camera = info->m_strAddress;
+    const bool asked = m_pSession->ReadSettings(
+        address, serial, *info, m_results.Guard([this, info, camera, done](const SettingsReadOutcome& o) {
+            m_bReading = false;
+            SetBusy(false);
+            // The record may have gone to another camera meanwhile.
+            const bool same = info == m_pCameraInfo && info->m_strAddress == camera && info->m_bLoaded;
+            if (same) {
+                // What the read asks for, and nothing else of the record.
+                info->m_nPanPos = o.info.m_nPanPos;
+                info->m_nTiltPos = o.info.m_nTiltPos;
+                info->m_nZoomPos = o.info.m_nZoomPos;
+                info->m_nFocusPos = o.info.m_nFocusPos;
+                ApplyBlock(CameraBlock::Preset, o.info, *info);
+                ApplyBlock(CameraBlock::Color, o.info, *info);
+                info->m_nPresetSpeed = o.info.m_nPresetSpeed;
+                UpdateUI();
+                if (m_bCompareMode)
+                    MarkDifferences();
+            }
+            if (!o.ok)
+                SendLogMessage(wxString::Format(_("%s: the settings were not read (no %s)."), camera,
+                                                wxString::FromUTF8(o.failed.c_str())));
+            if (done)
+                done(same && o.ok, same ? wxString::FromUTF8(o.failed.c_str()) : wxString(_("camera changed")));
+        }),
+        Owner());
+    if (!asked)
+        return false;
+    // The result comes through the event loop, after this.
     m_bReading = true;
     SetBusy(true);
-    StartReadSettings(*engine, address, serial, *info,
-                      m_results.To<SettingsReadOutcome>([this, info, camera, done](const SettingsReadOutcome& o) {
-                          m_bReading = false;
-                          SetBusy(false);
-                          // The record may have gone to another camera meanwhile.
-                          const bool same = info == m_pCameraInfo && info->m_strAddress == camera && info->m_bLoaded;
-                          if (same) {
-                              // What the read asks for, and nothing else of the record.
-                              info->m_nPanPos = o.info.m_nPanPos;
-                              info->m_nTiltPos = o.info.m_nTiltPos;
-                              info->m_nZoomPos = o.info.m_nZoomPos;
-                              info->m_nFocusPos = o.info.m_nFocusPos;
-                              ApplyBlock(CameraBlock::Preset, o.info, *info);
-                              ApplyBlock(CameraBlock::Color, o.info, *info);
-                              info->m_nPresetSpeed = o.info.m_nPresetSpeed;
-                              UpdateUI();
-                              if (m_bCompareMode)
-                                  MarkDifferences();
-                          }
-                          if (!o.ok)
-                              SendLogMessage(wxString::Format(_("%s: the settings were not read (no %s)."), camera,
-                                                              wxString::FromUTF8(o.failed.c_str())));
-                          if (done)
-                              done(same && o.ok,
-                                   same ? wxString::FromUTF8(o.failed.c_str()) : wxString(_("camera changed")));
-                      }),
-                      Owner());
     return true;
 }
 
@@ -136,8 +135,7 @@ bool MyAdvancedPresetPanel::WritePreset(const MyCameraInfo& values, bool force, 
     bool serial = false;
     if (!m_pCameraInfo || !m_pSession || IsBusy() || !CameraSession::Target(*m_pCameraInfo, address, serial))
         return false;
-    VISCAEngine* engine = m_pSession->Engine();
-    if (!engine)
+    if (!m_pSession->Engine())
         return false;
     const MyCameraInfo target = values;
     const wxString camera = m_pCameraInfo->m_strAddress;
@@ -150,7 +148,7 @@ bool MyAdvancedPresetPanel::WritePreset(const MyCameraInfo& values, bool force, 
     WriteBackOptions options;
     options.force = force;
     options.owner = Owner();
-    auto onCommand = m_results.To<WriteBackCommand>([this](const WriteBackCommand& c) {
+    auto onCommand = m_results.Guard([this](const WriteBackCommand& c) {
         if (!m_pDialog)
             return;
         wxString what;
@@ -163,9 +161,9 @@ bool MyAdvancedPresetPanel::WritePreset(const MyCameraInfo& values, bool force, 
         m_pDialog->ShowStep(c.progress, wxString::Format("%d/%d %s: %s", c.step + 1, c.steps,
                                                          wxString::FromUTF8(WriteBackRowName(*c.row).c_str()), what));
     });
-    auto onDone = m_results.To<WriteBackOutcome>(
+    auto onDone = m_results.Guard(
         [this, target, camera, done](const WriteBackOutcome& o) { FinishWrite(target, camera, o, done); });
-    m_job = StartWriteBack(*engine, address, serial, target, *m_pCameraInfo, options, onCommand, onDone);
+    m_job = m_pSession->WriteBack(address, serial, target, *m_pCameraInfo, options, onCommand, onDone);
     SetBusy(true);
     return true;
 }
