@@ -64,35 +64,6 @@ std::vector<const ControlRow*> ApplyOrderRows(ApplyOrder order)
                                    Key::SmartFlip,      Key::AdvancedDirection, Key::PresetSpeed, Key::PTMaxSpeed,
                                    Key::PTWithZoom,     Key::Acceleration,      Key::AudioInput,  Key::LineVolume,
                                    Key::MicVolume,      Key::AdvancedTally};
-    // The write-back: the picture settings without the stabiliser, then the
-    // preset speed, then the positions.
-    static const Key writeBack[] = {Key::PictureFocusMode,
-                                    Key::NearLimit,
-                                    Key::PictureDZoom,
-                                    Key::PictureWBMode,
-                                    Key::PictureRedGain,
-                                    Key::PictureBlueGain,
-                                    Key::PictureExposureMode,
-                                    Key::PictureGainLimit,
-                                    Key::PictureExpComp,
-                                    Key::PictureShutter,
-                                    Key::PictureIris,
-                                    Key::PictureGain,
-                                    Key::PictureBright,
-                                    Key::SlowShutter,
-                                    Key::BLC,
-                                    Key::WDR,
-                                    Key::HRMode,
-                                    Key::DayNight,
-                                    Key::DayNightThreshold,
-                                    Key::PictureImageFlip,
-                                    Key::Defog,
-                                    Key::PictureEffect,
-                                    Key::HighSensitivity,
-                                    Key::PictureNR,
-                                    Key::GammaMode,
-                                    Key::PictureAperture,
-                                    Key::FreezeInPreset};
     std::vector<const ControlRow*> out;
     auto take = [&](ControlPage page, const Key* keys, size_t n) {
         for (size_t i = 0; i < n; ++i)
@@ -113,7 +84,11 @@ std::vector<const ControlRow*> ApplyOrderRows(ApplyOrder order)
             out.push_back(r);
         break;
     case ApplyOrder::WriteBack:
-        take(P::Picture, writeBack, sizeof writeBack / sizeof *writeBack);
+        // The picture settings without the stabiliser, then the preset
+        // speed, then the positions.
+        for (const Key key : picture)
+            if (key != Key::Stabilizer)
+                out.push_back(FindControlRow(P::Picture, key));
         out.push_back(FindControlRow(P::Advanced, Key::PresetSpeed));
         for (const ControlRow* r : ControlRowsOf(P::WriteBack))
             out.push_back(r);

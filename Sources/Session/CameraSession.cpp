@@ -280,12 +280,18 @@ std::shared_ptr<WriteBackJob> CameraSession::WriteBack(const std::string& target
 // ---------------------------------------------------------------------------
 // Reads
 
+bool CameraSession::Reachable(const MyCameraInfo* info, int& slot, std::string& address, bool& serial) const
+{
+    slot = m_records.SlotOf(info);
+    return slot >= 0 && m_engine && Target(*info, address, serial);
+}
+
 bool CameraSession::ReadBlock(MyCameraInfo* info, CameraBlock block, BlockDone done)
 {
-    const int slot = m_records.SlotOf(info);
+    int slot = -1;
     std::string address;
     bool serial = false;
-    if (slot < 0 || !m_engine || !Target(*info, address, serial))
+    if (!Reachable(info, slot, address, serial))
         return false;
     const unsigned generation = m_records.Generation(slot);
     StartReadBlock(*m_engine, address, serial, block, *info,
@@ -320,10 +326,10 @@ bool CameraSession::ReadBlock(MyCameraInfo* info, CameraBlock block, BlockDone d
 
 bool CameraSession::RereadBlock(MyCameraInfo* info, CameraBlock block, int delayMs, std::function<void(bool)> done)
 {
-    const int slot = m_records.SlotOf(info);
+    int slot = -1;
     std::string address;
     bool serial = false;
-    if (slot < 0 || !m_engine || !Target(*info, address, serial))
+    if (!Reachable(info, slot, address, serial))
         return false;
     const unsigned generation = m_records.Generation(slot);
     auto finish = ToOwner<ReadOutcome>([this, slot, generation, block, done](const ReadOutcome& r) {

@@ -158,6 +158,8 @@ public:
 
 private:
     void StartReading(int slot);
+    // INFO is one of the records, and the engine can reach its camera.
+    bool Reachable(const MyCameraInfo* info, int& slot, std::string& address, bool& serial) const;
     JobStop StopOf(int slot);
     void SetState(int slot, ReadState state);
     template <typename F> void Notify(F f);
