@@ -8,9 +8,11 @@
 #include "NDIRuntimeLoad.h"
 #include "MySimpleWindow.h"
 #include "CameraSession.h"
+#include "StationFile.h"
 #include "VISCAEngine.h"
 #include "PanelLook.h"
 
+#include <wx/cmdline.h>
 #include <wx/log.h>
 #include <wx/socket.h>
 #include <wx/utils.h>
@@ -62,6 +64,18 @@ void MyApp::LoadNDIRuntime()
     wxMessageOutputDebug().Output(m_strNDIRuntime);
 }
 
+void MyApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    parser.AddSwitch("", "fresh", "start from nothing, leaving the station file as it is");
+}
+
+bool MyApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    m_bFresh = parser.Found("fresh");
+    return wxApp::OnCmdLineParsed(parser);
+}
+
 bool MyApp::OnInit()
 {
     if (!wxApp::OnInit())
@@ -99,6 +113,22 @@ bool MyApp::OnInit()
     m_pSession = std::make_unique<CameraSession>();
     m_pSession->SetEngine(std::move(engine));
     m_pLayout->SetSession(m_pSession.get());
+
+    // The station as it was left, unless asked to start fresh.
+    const std::string directory = StationDirectory();
+    if (!directory.empty()) {
+        const std::string path = StationFilePath(directory);
+        m_pLayout->SetStationFile(path, m_bFresh);
+        StationState state;
+        std::string message;
+        if (!m_bFresh) {
+            const StationRead read = ReadStationFile(path, state, message);
+            if (read == StationRead::SetAside)
+                SendLogMessage(wxString::FromUTF8(message.c_str()));
+            if (read == StationRead::Read)
+                m_pLayout->RestoreStation(state);
+        }
+    }
 
     // The worker threads write diagnostics through wxMessageOutputDebug, whose
     // converter wxWidgets makes on first use: make it here, before they run.

@@ -20,6 +20,10 @@ public:
     ~MyApp() override;
 
     bool OnInit() override;
+    // --fresh: start from nothing; the station file stays as it is until the
+    // operator changes the station.
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
     int OnExit() override;
 
     // Stops the discovery thread and returns when it is gone.
@@ -56,6 +60,7 @@ private:
     const NDIlib_runtime* m_pNDILib = nullptr;
     wxString m_strNDIRuntime; // which runtime was loaded and its version, for the log
     MyLayout2* m_pLayout = nullptr;
+    bool m_bFresh = false;
     std::unique_ptr<CameraSession> m_pSession;
 
     wxDECLARE_EVENT_TABLE();

@@ -30,6 +30,7 @@ public:
     int Count() const { return m_nCount; }
     // The sixteen rows; the first Count() are in use.
     MyCameraSource* Rows() { return m_rows; }
+    const MyCameraSource* Rows() const { return m_rows; }
     // Row ROW, or null outside 0..Count()-1.
     MyCameraSource* At(int row);
     // The first row whose address is ADDRESS, or -1.

@@ -79,6 +79,11 @@ void MyLayout2::Init()
     SetBackgroundColour(wxColour(128, 128, 128));
     SetIcons(MyIcons::LogoIcons());
     m_serialWatch.Bind(wxEVT_TIMER, &MyLayout2::OnSerialWatch, this);
+    m_stationTimer.Bind(wxEVT_TIMER, &MyLayout2::OnStationTimer, this);
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        StationChanged();
+        event.Skip();
+    });
 
     m_pMainSizer = new wxBoxSizer(wxVERTICAL);
 
@@ -253,6 +258,7 @@ void MyLayout2::OnSize(wxSizeEvent& event)
     // The advanced window follows in the body sizer, under the toolbar.
     if (m_pTitlebar)
         m_pTitlebar->SetFramePosition(GetPosition());
+    StationChanged();
     event.Skip();
 }
 
@@ -357,6 +363,9 @@ void MyLayout2::SetFullPanel(MyCameraSource* source)
 void MyLayout2::OnRefresh(wxCommandEvent& event)
 {
     wxBusyCursor busy(wxHOURGLASS_CURSOR);
+    // The station as it was is kept; the file changes again only once the
+    // operator changes the new one.
+    FlushStation();
     m_pApp->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_STOP));
     // The advanced mode's columns show the tiles' pictures: back to the grid first.
     if (m_nViewMode == VIEW_ADVANCED)
@@ -372,12 +381,15 @@ void MyLayout2::OnRefresh(wxCommandEvent& event)
     m_pApp->QueueEvent(new wxCommandEvent(wxEVT_COMMAND_RESTART));
     m_pSourceInfoList->DeleteAllItems();
     UpdateToolbar();
+    m_stationTimer.Stop();
+    m_bStationPaused = true;
 }
 
 void MyLayout2::OnHighQuality(wxCommandEvent& event)
 {
     m_bHighQuality = m_pToolbar->m_pHighQuality->GetValue();
     m_pToolbar->m_pHighQuality->SetBackgroundColour(m_bHighQuality ? wxColour(160, 160, 160) : wxColour(120, 120, 120));
+    StationChanged();
 }
 
 void MyLayout2::OnViewCameraInfo(wxCommandEvent& event)
@@ -389,6 +401,7 @@ void MyLayout2::OnViewCameraInfo(wxCommandEvent& event)
     m_bShowCameraInfo = !m_bShowCameraInfo;
     m_pMainSplitter->Refresh();
     m_pMainSplitter->Update();
+    StationChanged();
 }
 
 void MyLayout2::OnViewLog(wxCommandEvent& event)
@@ -400,6 +413,7 @@ void MyLayout2::OnViewLog(wxCommandEvent& event)
     m_bShowLog = !m_bShowLog;
     m_pRightSplitter->Refresh();
     m_pRightSplitter->Update();
+    StationChanged();
 }
 
 void MyLayout2::OnAdvancedMode(wxCommandEvent& event)
@@ -478,6 +492,7 @@ void MyLayout2::OnClickedMaximize(wxCommandEvent& event)
     m_pTitlebar->SetFrameMaximized(m_bMaximized);
     Refresh();
     Update();
+    StationChanged();
 }
 
 void MyLayout2::CloseSequence()
@@ -495,12 +510,14 @@ void MyLayout2::CloseSequence()
 
 void MyLayout2::OnClickedClose(wxCommandEvent& event)
 {
+    FlushStation();
     CloseSequence();
     Destroy();
 }
 
 void MyLayout2::OnClose(wxCloseEvent& event)
 {
+    FlushStation();
     CloseSequence();
     Destroy();
 }

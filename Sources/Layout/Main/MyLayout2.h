@@ -6,6 +6,7 @@
 #include "CameraTable.h"
 #include "NDIRuntime.h"
 #include "SerialLineUsers.h"
+#include "StationFile.h"
 
 #include <wx/ffile.h>
 #include <wx/frame.h>
@@ -68,6 +69,20 @@ public:
     void SetFullPanel(MyCameraSource* source);
     // Enables the toolbar's buttons by their rules for the state now.
     void UpdateToolbar();
+
+    // The station file the frame keeps (""; nothing is written). PAUSED:
+    // the file changes only once the operator changes the station (a fresh
+    // start, or after Refresh, leaves the file as it was until then).
+    void SetStationFile(const std::string& path, bool paused = false);
+    // Shows STATE: the window, the panes, the quality, the known cameras and
+    // the checked ones in their tiles.
+    void RestoreStation(const StationState& state);
+    // What the station file would hold now.
+    StationState CaptureStation() const;
+    // Writes the station file at once.
+    void SaveStationNow();
+    // Writes it at once when a change waits to be written.
+    void FlushStation();
 
     // The camera session every window drives the cameras through (owned by
     // the application), and its engine.
@@ -218,6 +233,17 @@ private:
     int m_nSerialBaud = SerialLineUsers::DEFAULT_BAUD;
     SerialLineUsers m_serialLines;
     wxTimer m_serialWatch;
+
+    // The station file: where, when the next write is due, and whether only
+    // an operator's change writes it.
+    enum class Change { Operator, Discovery };
+    void StationChanged(Change change = Change::Operator);
+    void OnStationTimer(wxTimerEvent& event);
+    std::string m_stationPath;
+    SaveDebounce m_stationSave;
+    wxTimer m_stationTimer;
+    bool m_bStationPaused = false;
+    bool m_bRestoring = false;
 
     // Set while a refused check mark is taken back.
     bool m_bUncheckingRefused = false;

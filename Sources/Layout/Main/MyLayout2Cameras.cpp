@@ -29,6 +29,7 @@ int MyLayout2::AddSourceItem(MyCameraSource* source, int cameraNumber)
     SendLogMessage(wxString::Format("Found: %s IP address: %s", source->m_strName, source->m_strIPAddress));
     m_pCameraList->AddSource(m_cameras.At(count - 1), cameraNumber);
     ShowCameraState(count - 1);
+    StationChanged(Change::Discovery);
     return count;
 }
 
@@ -121,6 +122,7 @@ void MyLayout2::OnCheckedCameras(wxListEvent& event)
         m_pCameraList->Update();
     }
     UpdateToolbar();
+    StationChanged();
     Update();
 }
 
@@ -139,6 +141,7 @@ void MyLayout2::OnUnCheckedCameras(wxListEvent& event)
     m_pSimpleWindow->Stop(entry.m_strIPAddress);
     UnloadSerialLine(entry);
     UpdateToolbar();
+    StationChanged();
     Update();
     event.Skip();
 }
@@ -163,12 +166,14 @@ void MyLayout2::OnCameraNumSelected(wxCommandEvent& event)
     if (!camera || row >= m_pCameraList->GetItemCount())
         return;
     camera->m_strIPAddress = m_pCameraList->GetItemText(row, MyListCtrl::COLUMN_ADDRESS);
+    StationChanged();
 }
 
 void MyLayout2::OnCameraDeleteSelected(wxCommandEvent& event)
 {
     m_cameras.Remove(event.GetInt());
     UpdateToolbar();
+    StationChanged();
 }
 
 void MyLayout2::ShowCameraState(int row)

@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
@@ -66,6 +67,16 @@ int main(int argc, char** argv)
     if (!getenv("TAVLIN_VISCA_BIND"))
         setenv("TAVLIN_VISCA_BIND", ("127.0.99." + std::to_string(1 + getpid() % 250)).c_str(), 1);
 
+    // The station's own files go to a folder of this program's, never the
+    // user's: each test starts without a station file unless it writes one.
+    if (!getenv("TAVLIN_TEST_CONFIG_HOME")) {
+        char folder[] = "/tmp/tavlin-config-XXXXXX";
+        if (mkdtemp(folder))
+            setenv("TAVLIN_TEST_CONFIG_HOME", folder, 1);
+    }
+    if (const char* folder = getenv("TAVLIN_TEST_CONFIG_HOME"))
+        setenv("XDG_CONFIG_HOME", folder, 1);
+
     // Before any thread exists: every thread and child inherits the namespace.
     if (g_ownNetworkRequested) {
         g_isolatedNetwork = camsim_test::IsolateNetwork();
@@ -94,5 +105,8 @@ int main(int argc, char** argv)
     g_guiReady = true;
     int result = RUN_ALL_TESTS();
     wxEntryCleanup();
+    if (const char* folder = getenv("TAVLIN_TEST_CONFIG_HOME"))
+        if (strncmp(folder, "/tmp/tavlin-config-", 19) == 0)
+            (void)!system(("rm -rf '" + std::string(folder) + "'").c_str());
     return result;
 }
