@@ -117,6 +117,7 @@ bool MyApp::OnInit()
     // The station as it was left, unless asked to start fresh.
     const std::string directory = StationDirectory();
     if (!directory.empty()) {
+        m_pSession->SetPresetFolder(directory + "/presets");
         const std::string path = StationFilePath(directory);
         m_pLayout->SetStationFile(path, m_bFresh);
         StationState state;

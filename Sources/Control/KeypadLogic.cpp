@@ -158,7 +158,11 @@ void KeypadLogic::PresetStep(int index)
     // During pattern edit a key recalls even with SET selected.
     const VISCA_COMMAND_TYPE type = m_bSetSelected && !m_bPatternEdit ? COM_MEMORY_SET : COM_MEMORY_RECALL;
     m_strKeypadNumber.clear();
-    Send(type, Args(static_cast<unsigned char>(index)));
+    const wxString camera = m_link.HasCamera() ? m_link.Camera() : wxString();
+    Send(type, Args(static_cast<unsigned char>(index)), [this, camera, index, type](const VISCAResult& r) {
+        if (m_presetListener)
+            m_presetListener(camera, index, type == COM_MEMORY_SET, r.Succeeded());
+    });
     ShowNumber(index + 1);
 }
 

@@ -67,6 +67,11 @@ public:
     // nothing.
     KeypadLogic(KeypadView& view, KeypadLink& link, bool column = false);
 
+    // Told when the camera answered a preset key: memory MEMORY (0 to 255)
+    // of CAMERA was stored (STORED) or recalled, and whether the camera took it.
+    using PresetListener = std::function<void(const wxString& camera, int memory, bool stored, bool accepted)>;
+    void SetPresetListener(PresetListener listener) { m_presetListener = std::move(listener); }
+
     // PRESET, PATTERN, SWING, GROUP: the function, also the one to return to
     // from menu navigation. The layout is left as it is.
     void ChooseFunction(Function function);
@@ -131,6 +136,7 @@ private:
     bool m_bClearIsExit = false;
     // Menu steps whose stop is still to be sent, per camera.
     std::map<wxString, int> m_owedStops;
+    PresetListener m_presetListener;
 };
 
 // How often the on-screen menu command asks whether the menu is open.

@@ -11,8 +11,8 @@ namespace {
 CameraSession::Post DefaultPost()
 {
     return [](std::function<void()> fn) {
-        if (wxTheApp)
-            wxTheApp->CallAfter(std::move(fn));
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->CallAfter(std::move(fn));
     };
 }
 
@@ -71,6 +71,11 @@ void CameraSession::CloseEngine()
         return;
     m_engine->CancelOwner(Owner());
     m_engine.reset();
+}
+
+void CameraSession::SetPresetFolder(const std::string& folder)
+{
+    m_presets = folder.empty() ? nullptr : std::make_unique<PresetStore>(folder);
 }
 
 void CameraSession::Subscribe(CameraSessionObserver* observer)

@@ -14,6 +14,7 @@
 #include "CameraJobs.h"
 #include "CameraRecords.h"
 #include "KeypadLogic.h"
+#include "PresetStore.h"
 #include "VISCAEngine.h"
 #include "WriteBack.h"
 
@@ -47,7 +48,7 @@ public:
     using Args = std::array<unsigned char, 18>;
 
     // POST runs a function on the owning thread; without one the results go
-    // to wxTheApp's event loop.
+    // to the application's event loop.
     explicit CameraSession(Post post = nullptr);
     // Requests still on their way are cancelled; the engine is closed.
     ~CameraSession();
@@ -60,6 +61,11 @@ public:
     VISCAEngine* Engine() const { return m_engine.get(); }
     // Cancels what waits and closes the engine.
     void CloseEngine();
+
+    // The named presets with pictures of the cameras, kept in FOLDER ("":
+    // none are kept); null without a folder.
+    void SetPresetFolder(const std::string& folder);
+    PresetStore* Presets() const { return m_presets.get(); }
 
     void Subscribe(CameraSessionObserver* observer);
     void Unsubscribe(CameraSessionObserver* observer);
@@ -174,4 +180,5 @@ private:
     std::shared_ptr<std::atomic<bool>> m_jobStop[CameraRecords::SLOTS];
     LastColorValues m_lastColors;
     std::vector<CameraSessionObserver*> m_observers;
+    std::unique_ptr<PresetStore> m_presets;
 };

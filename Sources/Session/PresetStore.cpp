@@ -52,7 +52,7 @@ std::string PresetStore::CameraKey(const std::string& address)
 
 std::string PresetStore::DefaultName(int number)
 {
-    return "Preset " + std::to_string(number);
+    return "Preset " + std::to_string(number + 1); // as the keypad numbers them
 }
 
 std::string PresetStore::Folder(const std::string& address) const

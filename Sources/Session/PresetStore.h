@@ -27,7 +27,7 @@ public:
     // replaced, and a hash of the whole address, so that no address can name
     // a path outside the store or another camera's folder.
     static std::string CameraKey(const std::string& address);
-    // The default name of preset N.
+    // The default name of memory N: "Preset N+1", the number the keypad gives it.
     static std::string DefaultName(int number);
 
     // The stored presets of the camera of ADDRESS by number; empty when

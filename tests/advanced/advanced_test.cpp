@@ -10,7 +10,9 @@
 #include "MyAdvancedWindow.h"
 #include "MyButton.h"
 #include "MyCombo.h"
+#include "MyEvents.h"
 #include "MyFullImagePanel.h"
+#include "KeypadPanel.h"
 #include "MyKeypad.h"
 #include "MyListCtrl.h"
 #include "MyProperties.h"
@@ -19,6 +21,7 @@
 #include "MyToolbar.h"
 #include "MyWriteBackDialog.h"
 #include "PlayedCamera.h"
+#include "PresetBank.h"
 #include "SettingsCompare.h"
 #include "SettingsFile.h"
 #include "SimHarness.h"
@@ -690,6 +693,101 @@ TEST_F(Advanced, SavePresetWritesTheCamerasSettingsAndAFailedSaveSaysWhy)
     after << again.rdbuf();
     EXPECT_EQ(after.str(), before.str());
     unlink(path.c_str());
+}
+
+} // namespace
+
+namespace {
+
+// The panel's preset bank, with cameras that send pictures.
+class PresetBankTest : public Advanced {
+protected:
+    int Pan(const std::string& address)
+    {
+        int pan = 0, tilt = 0;
+        return PanTilt(Ask(address, INQ_PT_POSITION), pan, tilt) ? pan : -99999;
+    }
+    void PanTo(const std::string& address, int pan)
+    {
+        const unsigned p = static_cast<unsigned>(pan) & 0xFFFF;
+        Bytes m = Hex("81 01 06 02 18 14 00 00 00 00 00 00 00 00 FF");
+        for (int i = 0; i < 4; i++)
+            m[6 + i] = (p >> (12 - 4 * i)) & 15;
+        m_check.ReceiveAll(10, 10);
+        m_check.Do(address.c_str(), m);
+        ASSERT_TRUE(RunLoopUntil([&] { return Pan(address) == pan; }, 6000)) << Pan(address);
+    }
+    void SelectCamera(const std::string& address)
+    {
+        auto* event = new wxCommandEvent(wxEVT_COMMAND_IMAGE_PANEL_SELECTED);
+        event->SetString(wxString::FromUTF8(Url(address).c_str()));
+        App().QueueEvent(event);
+        ASSERT_TRUE(RunLoopUntil([&] { return Properties()->IsControlEnabled(); }, 8000));
+    }
+    void PressKey(wxWindow* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+TEST_F(PresetBankTest, AStoredPresetKeepsItsPictureAcrossARestartAndItsEntryRecallsItsMemory)
+{
+    const std::string cam = "127.0.67.131";
+    auto sim = Cameras({cam});
+    ASSERT_TRUE(sim->Ready());
+    ASSERT_TRUE(Load(cam));
+    ASSERT_TRUE(WaitShown(Tile(0), 2));
+    SelectCamera(cam);
+    PresetBank& bank = Properties()->Bank();
+    EXPECT_EQ(bank.GetCamera(), wxString::FromUTF8(Url(cam).c_str()));
+    EXPECT_EQ(bank.GetCount(), 0);
+
+    // SET, PRESET, 5: memory 4 of the camera, kept here with a still and a name.
+    PanTo(cam, 400);
+    KeypadPanel& keys = Properties()->Keypad();
+    PressKey(keys.GetButtonPreset());
+    PressKey(keys.GetButtonSet());
+    PressKey(keys.GetKeypadDigit(5));
+    ASSERT_TRUE(RunLoopUntil([&] { return bank.GetCount() == 1; }, 6000));
+    ASSERT_NE(bank.GetPreset(4), nullptr);
+    EXPECT_EQ(bank.GetPreset(4)->name, "Preset 5");
+    EXPECT_TRUE(bank.HasPicture(4)) << "a still of the tile's picture";
+    ASSERT_TRUE(bank.Rename(4, "Lectern"));
+
+    // SET stays selected: 2 stores memory 1 too. Then away from both.
+    PanTo(cam, -300);
+    PressKey(keys.GetKeypadDigit(2));
+    ASSERT_TRUE(RunLoopUntil([&] { return bank.GetCount() == 2; }, 6000));
+    PanTo(cam, 0);
+
+    StopApp();
+    StartApp();
+    ASSERT_TRUE(Load(cam)) << "checked again from the station file, or by the test";
+    SelectCamera(cam);
+    PresetBank& again = Properties()->Bank();
+    ASSERT_EQ(again.GetCount(), 2);
+    EXPECT_EQ(again.GetPreset(4)->name, "Lectern");
+    EXPECT_TRUE(again.HasPicture(4));
+    EXPECT_EQ(again.GetPreset(1)->name, "Preset 2");
+
+    // A click on the entry recalls its own memory, and the entry is marked.
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    click.SetEventObject(again.GetEntry(4));
+    again.GetEntry(4)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(RunLoopUntil([&] { return Pan(cam) == 400; }, 6000)) << Pan(cam);
+    EXPECT_TRUE(RunLoopUntil([&] { return again.GetCurrent() == 4; }));
+
+    // Recalled from the keypad: the bank marks that one.
+    PressKey(Properties()->Keypad().GetButtonPreset());
+    PressKey(Properties()->Keypad().GetKeypadDigit(2));
+    EXPECT_TRUE(RunLoopUntil([&] { return again.GetCurrent() == 1; }));
+    EXPECT_TRUE(RunLoopUntil([&] { return Pan(cam) == -300; }, 6000)) << Pan(cam);
+
+    ASSERT_TRUE(again.DeletePicture(4));
+    EXPECT_FALSE(again.HasPicture(4));
+    EXPECT_EQ(again.GetPreset(4)->name, "Lectern");
 }
 
 } // namespace

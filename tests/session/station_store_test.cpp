@@ -205,7 +205,7 @@ TEST_F(Folder, PresetsKeepTheirNamesAndPicturesPerCamera)
     EXPECT_EQ(a[0].number, 2);
     EXPECT_EQ(a[0].name, "Pulpit");
     EXPECT_EQ(store.PicturePath("10.0.0.20:5961", a[0]), "");
-    EXPECT_EQ(a[1].name, "Preset 7");
+    EXPECT_EQ(a[1].name, "Preset 8") << "memory 7 is the keypad's 8";
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(store.PicturePath("10.0.0.20:5961", a[1]), bytes));
     EXPECT_EQ(bytes, std::string(jpeg.begin(), jpeg.end()));

@@ -270,5 +270,5 @@ void KeypadPanel::Send(const wxString& camera, VISCA_COMMAND_TYPE type, const st
                        Done done)
 {
     if (m_link)
-        m_link->Send(camera, type, args, std::move(done));
+        m_link->Send(camera, type, args, done ? Done(m_results.Guard(std::move(done))) : Done());
 }

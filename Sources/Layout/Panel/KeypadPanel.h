@@ -5,6 +5,7 @@
 // camera session to the camera its owner names.
 #pragma once
 
+#include "GuiResults.h"
 #include "KeypadLogic.h"
 
 #include <wx/arrstr.h>
@@ -72,6 +73,8 @@ private:
 
     std::function<bool()> m_functionsEnabled;
     std::unique_ptr<KeypadLink> m_link;
+    // Answers that come after this keypad is gone are dropped.
+    GuiResults m_results;
     KeypadLogic m_keypad;
     // A number typed on the keyboard, waiting for Enter.
     wxString m_typedNumber;

@@ -9,6 +9,7 @@
 #include "MyTabColor.h"
 #include "MyTabPreset.h"
 #include "PanelLook.h"
+#include "PresetBank.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -50,6 +51,7 @@ void MyProperties::SetSession(CameraSession* session)
     m_pSession = session;
     if (m_pSession)
         m_pSession->Subscribe(this);
+    m_pBank->SetSession(session);
     m_pKeypad->SetSession(session, [this] {
         return m_pSession && m_pSession->Find(m_strCurrentAddress) ? m_strCurrentAddress : wxString();
     });
@@ -69,6 +71,8 @@ void MyProperties::Init(wxBoxSizer* sizer)
         SendLogMessage("Failed to use private font.");
     m_pKeypad = new KeypadPanel(this, KeypadPanel::Look::Panel, wxDefaultSize, [this] { return m_bControlEnabled; });
     sizer->Add(m_pKeypad, 0, wxSHAPED | wxEXPAND | wxALL, 1);
+    m_pBank = new PresetBank(this);
+    sizer->Add(m_pBank, 0, wxEXPAND | wxALL, 1);
     sizer->Add(0, 10, 0, wxALL, 2);
 
     // Tab buttons.
@@ -189,6 +193,8 @@ void MyProperties::OnCameraUnloading(const wxString& address)
         m_pLastInfo = nullptr;
     if (m_strCurrentAddress == address)
         m_strCurrentAddress.clear();
+    if (m_pBank->GetCamera() == address)
+        m_pBank->ShowCamera(wxString());
 }
 
 void MyProperties::ShowInfoText(const MyCameraInfo& info)
@@ -226,6 +232,8 @@ bool MyProperties::UpdateUI(wxString address)
         m_pCurrentInfo = info;
     }
     m_pLastInfo = info;
+    if (m_pBank->GetCamera() != address)
+        m_pBank->ShowCamera(address);
     // Written after the controls are enabled or disabled: disabling empties it.
     ShowInfoText(*info);
     return info->m_bLoaded;

@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 
 class KeypadPanel;
+class PresetBank;
 class MyButton;
 class MyControlTabBase;
 class wxBoxSizer;
@@ -44,6 +45,8 @@ public:
     // key was taken; only while a camera is under control).
     KeypadPanel& Keypad() const { return *m_pKeypad; }
     KeypadLogic& GetKeypad();
+    // The named presets with pictures of the camera shown.
+    PresetBank& Bank() const { return *m_pBank; }
     bool HandleKeypadKey(int keyCode);
 
     MyCameraInfo* GetCurrentInfo() const { return m_pCurrentInfo; }
@@ -77,6 +80,7 @@ private:
 
     wxTextCtrl* m_pInfoText = nullptr;
     KeypadPanel* m_pKeypad = nullptr;
+    PresetBank* m_pBank = nullptr;
     MyButton* m_pTabs[4] = {};
     wxSimplebook* m_pSimpleBook = nullptr;
     MyControlTabBase* m_pCurrentTab = nullptr;

@@ -7,8 +7,11 @@
 #include "MyGridPanel.h"
 #include "MyEvents.h"
 #include "MyProperties.h"
+#include "PresetBank.h"
 
 #include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -85,12 +88,47 @@ void MySimpleWindow::SetSession(CameraSession* session)
 {
     m_pSession = session;
     m_pProperties->SetSession(session);
+    // A preset the keypad stored keeps a still of the camera's picture; the
+    // bank marks the preset the camera went to.
+    m_pProperties->GetKeypad().SetPresetListener(
+        [this](const wxString& camera, int memory, bool stored, bool accepted) {
+            if (!accepted)
+                return;
+            if (stored)
+                KeepPreset(camera, memory);
+            m_pProperties->Bank().MarkCurrent(camera, memory);
+        });
     // The tiles steer a camera without NDI PTZ through the session.
     SetVISCASender(
         [session](const MyCameraSource& source, VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> args) {
             if (session)
                 session->Send(source.m_strIPAddress, type, args);
         });
+}
+
+void MySimpleWindow::KeepPreset(const wxString& camera, int memory)
+{
+    PresetStore* store = m_pSession ? m_pSession->Presets() : nullptr;
+    if (!store)
+        return;
+    std::vector<unsigned char> jpeg;
+    MyImagePanel* tile = GetImagePanel(camera);
+    const wxBitmap still = tile ? tile->GetSnapshot() : wxBitmap();
+    if (still.IsOk()) {
+        wxImage image = still.ConvertToImage().Scale(PresetBank::THUMB_WIDTH * 2, PresetBank::THUMB_HEIGHT * 2,
+                                                     wxIMAGE_QUALITY_BILINEAR);
+        image.SetOption(wxIMAGE_OPTION_QUALITY, 85);
+        wxMemoryOutputStream out;
+        if (image.SaveFile(out, wxBITMAP_TYPE_JPEG)) {
+            jpeg.resize(out.GetSize());
+            out.CopyTo(jpeg.data(), jpeg.size());
+        }
+    }
+    std::string error;
+    if (!store->Store(camera.utf8_string(), memory, "", jpeg, "jpg", error))
+        SendLogMessage(wxString::Format("Preset %d of %s was stored in the camera but not kept here: %s", memory + 1,
+                                        camera, wxString::FromUTF8(error.c_str())));
+    m_pProperties->Bank().Reload(camera);
 }
 
 MyImagePanel** MySimpleWindow::GetImagePanels()

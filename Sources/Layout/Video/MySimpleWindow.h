@@ -45,6 +45,9 @@ public:
     // The camera session the control panel and the tiles work with.
     void SetSession(CameraSession* session);
 
+    // Keeps memory MEMORY of CAMERA, just stored, with a still of its picture.
+    void KeepPreset(const wxString& camera, int memory);
+
     // Loads a camera into a free tile; false when all four are in use.
     bool AddCameraSource(MyCameraSource* source);
     // Shows the camera in the control panel; false when no tile holds it.
