@@ -785,6 +785,16 @@ TEST_F(PresetBankTest, AStoredPresetKeepsItsPictureAcrossARestartAndItsEntryReca
     EXPECT_TRUE(RunLoopUntil([&] { return again.GetCurrent() == 1; }));
     EXPECT_TRUE(RunLoopUntil([&] { return Pan(cam) == -300; }, 6000)) << Pan(cam);
 
+    // Stored again from the bank at another position: the same name, the new place.
+    PanTo(cam, 200);
+    again.StoreAgain(4);
+    ASSERT_TRUE(RunLoopUntil([&] { return again.GetCurrent() == 4; }));
+    EXPECT_EQ(again.GetPreset(4)->name, "Lectern");
+    EXPECT_TRUE(again.HasPicture(4));
+    PanTo(cam, 0);
+    again.Recall(4);
+    EXPECT_TRUE(RunLoopUntil([&] { return Pan(cam) == 200; }, 6000)) << Pan(cam);
+
     ASSERT_TRUE(again.DeletePicture(4));
     EXPECT_FALSE(again.HasPicture(4));
     EXPECT_EQ(again.GetPreset(4)->name, "Lectern");

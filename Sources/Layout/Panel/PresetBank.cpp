@@ -19,7 +19,7 @@ const wxColour kEntry(11, 11, 11);
 const wxColour kCurrent(190, 190, 190);
 const wxColour kText(220, 220, 220);
 
-enum { ID_RENAME = 1, ID_DELETE_PICTURE };
+enum { ID_RENAME = 1, ID_DELETE_PICTURE, ID_STORE_AGAIN };
 
 // The picture of PATH at the bank's size, or a plain one when there is none.
 wxBitmap Thumb(const std::string& path, bool& found)
@@ -155,6 +155,22 @@ void PresetBank::Recall(int memory)
     }));
 }
 
+void PresetBank::StoreAgain(int memory)
+{
+    if (!m_pSession || m_camera.empty())
+        return;
+    const wxString camera = m_camera;
+    std::array<unsigned char, 18> args{};
+    args[0] = static_cast<unsigned char>(memory);
+    m_pSession->Send(camera, COM_MEMORY_SET, args, m_results.Guard([this, camera, memory](const VISCAResult& r) {
+        if (!r.Succeeded())
+            return;
+        if (m_stored)
+            m_stored(camera, memory);
+        MarkCurrent(camera, memory);
+    }));
+}
+
 bool PresetBank::Rename(int memory, const wxString& name)
 {
     PresetStore* store = m_pSession ? m_pSession->Presets() : nullptr;
@@ -188,6 +204,7 @@ void PresetBank::OnMenu(int memory)
     if (!preset)
         return;
     wxMenu menu;
+    menu.Append(ID_STORE_AGAIN, _("Store here"));
     menu.Append(ID_RENAME, _("Rename..."));
     menu.Append(ID_DELETE_PICTURE, _("Delete picture"))->Enable(HasPicture(memory));
     const int chosen = GetPopupMenuSelectionFromUser(menu);
@@ -196,6 +213,8 @@ void PresetBank::OnMenu(int memory)
             wxGetTextFromUser(_("Name of the preset"), _("Rename"), wxString::FromUTF8(preset->name.c_str()), this);
         if (!name.empty())
             Rename(memory, name);
+    } else if (chosen == ID_STORE_AGAIN) {
+        StoreAgain(memory);
     } else if (chosen == ID_DELETE_PICTURE) {
         DeletePicture(memory);
     }

@@ -2,8 +2,9 @@
 // its picture at the moment it was stored and its name, in the order of the
 // presets. A click recalls the preset; the right-click menu renames it or
 // deletes its picture. The preset the camera went to last is marked. What it
-// shows comes from the session's preset store; recalls go through the
-// session.
+// shows comes from the session's preset store; recalls and stores go
+// through the session. "Store here" stores the camera's position now as the
+// entry's preset again, with a new still.
 #pragma once
 
 #include "GuiResults.h"
@@ -11,6 +12,7 @@
 
 #include <wx/scrolwin.h>
 
+#include <functional>
 #include <vector>
 
 class CameraSession;
@@ -25,6 +27,10 @@ public:
     explicit PresetBank(wxWindow* parent);
 
     void SetSession(CameraSession* session) { m_pSession = session; }
+    // Told when the camera took a store from the bank (its still is kept by
+    // whoever holds the pictures).
+    using StoredListener = std::function<void(const wxString& camera, int memory)>;
+    void SetStoredListener(StoredListener listener) { m_stored = std::move(listener); }
     // Shows the presets of the camera of ADDRESS ("" none).
     void ShowCamera(const wxString& address);
     const wxString& GetCamera() const { return m_camera; }
@@ -43,6 +49,8 @@ public:
 
     // The entries' actions.
     void Recall(int memory);
+    // Stores the camera's position now as MEMORY again (a new still, the same name).
+    void StoreAgain(int memory);
     bool Rename(int memory, const wxString& name);
     bool DeletePicture(int memory);
 
@@ -62,5 +70,6 @@ private:
     wxString m_camera;
     std::vector<Entry> m_entries;
     int m_current = -1;
+    StoredListener m_stored;
     GuiResults m_results;
 };

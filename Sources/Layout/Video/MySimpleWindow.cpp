@@ -98,6 +98,7 @@ void MySimpleWindow::SetSession(CameraSession* session)
                 KeepPreset(camera, memory);
             m_pProperties->Bank().MarkCurrent(camera, memory);
         });
+    m_pProperties->Bank().SetStoredListener([this](const wxString& camera, int memory) { KeepPreset(camera, memory); });
     // The tiles steer a camera without NDI PTZ through the session.
     SetVISCASender(
         [session](const MyCameraSource& source, VISCA_COMMAND_TYPE type, std::array<unsigned char, 18> args) {
