@@ -237,9 +237,12 @@ struct VISCAEngine::Impl {
                     fds.push_back({ip.Descriptor(), POLLIN, 0});
                 for (auto& entry : scheduler.Cameras()) {
                     auto rawCamera = std::dynamic_pointer_cast<VISCARawCamera>(entry.second);
-                    const short events = rawCamera ? raw.PollEvents(*rawCamera) : 0;
-                    if (events) {
-                        fds.push_back({rawCamera->fd, events, 0});
+                    if (!rawCamera)
+                        continue;
+                    rawCamera->polledEvents = raw.PollEvents(*rawCamera);
+                    rawCamera->polledFd = rawCamera->polledEvents ? rawCamera->fd : -1;
+                    if (rawCamera->polledEvents) {
+                        fds.push_back({rawCamera->fd, rawCamera->polledEvents, 0});
                         sockets.push_back(rawCamera);
                     }
                 }
@@ -447,11 +450,12 @@ uint64_t VISCAEngine::Submit(const std::string& address, bool serial, const VISC
                                             FindVISCACommand(request.type)->name));
             d.scheduler.Refuse(job, -1, VISCAOutcome::Offline);
         } else {
-            // A raw camera's socket may be new or wait for other events now:
-            // the loop polls afresh.
-            const bool ownSocket = dynamic_cast<VISCARawCamera*>(&camera) != nullptr;
+            auto* rawCamera = dynamic_cast<VISCARawCamera*>(&camera);
             d.scheduler.Enqueue(std::move(job));
-            if (ownSocket)
+            // A raw camera's socket that is new or waits for other events
+            // now is polled afresh.
+            if (rawCamera &&
+                (rawCamera->fd != rawCamera->polledFd || d.raw.PollEvents(*rawCamera) != rawCamera->polledEvents))
                 d.Wake();
         }
     }

@@ -36,6 +36,10 @@ struct VISCARawCamera : VISCANetCamera {
 
     VISCARawLink& link;
     int fd = -1;
+    // What the engine's loop polls the camera's socket for now (its
+    // descriptor and events): a request that needs other events wakes it.
+    int polledFd = -1;
+    short polledEvents = 0;
     // TCP: no connection, one being made, or one made.
     enum Connection { Idle, Connecting, Connected } connection = Idle;
     VISCAClock::time_point connectBy;   // a connection being made fails then
