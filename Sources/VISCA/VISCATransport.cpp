@@ -66,7 +66,11 @@ bool ParseVISCATransportName(const std::string& name, VISCATransportKind& kind)
 
 bool ParseVISCAPort(const std::string& text, int& port, std::string& error)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+    if (text.empty()) {
+        error = "no port given (a number from 1 to 65535)";
+        return false;
+    }
+    if (text.find_first_not_of("0123456789") != std::string::npos) {
         error = "port '" + text + "' is not a number from 1 to 65535";
         return false;
     }

@@ -90,6 +90,7 @@ TEST(VISCAPolicy, ATargetNamesItsTransportAndPortOrMeansVISCAOverIP)
         {"raw-tcp://10.0.0.5:99999999999", "", "", 0, "port 99999999999 is out of range"},
         {"raw-tcp://10.0.0.5:-1", "", "", 0, "port '-1' is not a number from 1 to 65535"},
         {"raw-tcp://10.0.0.5: 80", "", "", 0, "port ' 80' is not a number"},
+        {"raw-tcp://10.0.0.5:", "", "", 0, "no port given (a number from 1 to 65535) in 'raw-tcp://10.0.0.5:'"},
         {"raw-tcp://:5678", "", "", 0, "names no host"},
         {"udp://10.0.0.5:1259", "", "", 0, "unknown transport 'udp'"},
         {"", "", "", 0, "names no host"},

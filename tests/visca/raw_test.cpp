@@ -486,7 +486,7 @@ TEST_F(RawEngine, ATargetWithABadPortOrTransportIsRefusedAndNothingIsSent)
         {"raw-tcp://127.0.70.138:70000", "port 70000 is out of range (1 to 65535) in 'raw-tcp://127.0.70.138:70000'"},
         {"raw-tcp://127.0.70.138:0", "port 0 is out of range (1 to 65535)"},
         {"raw-udp://127.0.70.138:12a", "port '12a' is not a number from 1 to 65535"},
-        {"raw-udp://127.0.70.138:", "port '' is not a number from 1 to 65535"},
+        {"raw-udp://127.0.70.138:", "no port given (a number from 1 to 65535) in 'raw-udp://127.0.70.138:'"},
         {"tcp://127.0.70.138:5678", "unknown transport 'tcp'"},
         {"raw-tcp://:5678", "names no host"},
     };

@@ -174,7 +174,7 @@ TEST_F(ProtocolWindow, TheDialogSetsAnIPCamerasTransportAndRefusesABadPort)
     EXPECT_EQ(answer.m_portsAfterChoice, std::vector<wxString>{"5678"});
     const std::vector<wxString> messages{"Port 70000 is out of range (1 to 65535).",
                                          "Port '56x' is not a number from 1 to 65535.",
-                                         "Port '' is not a number from 1 to 65535.", ""};
+                                         "No port given (a number from 1 to 65535).", ""};
     EXPECT_EQ(answer.m_messages, messages);
 
     const VISCATransport tcp = VISCATransport::Default(VISCATransportKind::RawTcp);
