@@ -46,7 +46,7 @@ step "ThreadSanitizer build (NDI discovery, the camera list, the video hand-off 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_TSAN=ON -DTAVLIN_BUILD_GUI=ON \
   -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS >/dev/null
 cmake --build build-tsan -j"$JOBS" --target discovery-tests video-thread-tests video-tests \
-  visca-exchange-tests visca-engine-tests readout-tests writeback-tests
+  visca-exchange-tests visca-engine-tests visca-raw-tests readout-tests writeback-tests
 (cd build-tsan && ctest -j"$JOBS" --output-on-failure --timeout 300 -L tsan) || status=1
 
 step "fuzzing (bounded)"

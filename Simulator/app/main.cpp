@@ -1,9 +1,11 @@
-// tavlin-camsim: plays one or more VISCA cameras on UDP addresses and on a
-// pseudo-terminal. Each IP camera and the serial line run their own thread;
-// the camera state and the protocol live in camsim-lib.
+// tavlin-camsim: plays one or more VISCA cameras on UDP addresses (VISCA over
+// IP, and raw VISCA on UDP and TCP when asked) and on a pseudo-terminal. Each
+// IP camera and the serial line run their own thread; the camera state and
+// the protocol live in camsim-lib.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,45 +70,161 @@ template <typename T> double Earliest(const std::vector<T>& queue, double fallba
 
 // ---------------------------------------------------------------- IP camera
 
+// One camera on the network: VISCA over IP on its UDP port, and raw VISCA on a
+// UDP port and on the TCP connections it accepts, all served by one thread.
 struct IpCamera {
     std::unique_ptr<Camera> camera;
     std::unique_ptr<IpEndpoint> endpoint;
-    int fd = -1;
+    int fd = -1;            // VISCA over IP, or -1
+    int rawUdp = -1;        // raw VISCA datagrams, or -1
+    int tcpListen = -1;     // raw VISCA connections, or -1
+    std::map<int, int> tcp; // link -> connected socket
+    int nextLink = kLinkTcp;
     int replyPort = 52381;
     std::thread thread;
 
-    void Send(const Datagram& d)
+    ~IpCamera()
+    {
+        for (int f : {fd, rawUdp, tcpListen})
+            if (f >= 0)
+                close(f);
+        for (auto& c : tcp)
+            close(c.second);
+    }
+
+    void SendTo(int socket, const Datagram& d, uint16_t port)
     {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(d.to.addr);
-        to.sin_port = htons(static_cast<uint16_t>(replyPort == 0 ? d.to.port : replyPort));
-        (void)sendto(fd, d.bytes.data(), d.bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        to.sin_port = htons(port);
+        (void)sendto(socket, d.bytes.data(), d.bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+
+    void CloseConnection(int link)
+    {
+        auto it = tcp.find(link);
+        if (it == tcp.end())
+            return;
+        close(it->second);
+        tcp.erase(it);
+        endpoint->CloseStream(link);
+    }
+
+    // Replies go back the way their message came.
+    void Send(const Datagram& d)
+    {
+        if (d.to.link == kLinkVisca) {
+            SendTo(fd, d, static_cast<uint16_t>(replyPort == 0 ? d.to.port : replyPort));
+        } else if (d.to.link == kLinkRawUdp) {
+            SendTo(rawUdp, d, d.to.port);
+        } else if (d.close) {
+            CloseConnection(d.to.link);
+        } else {
+            auto it = tcp.find(d.to.link);
+            if (it == tcp.end())
+                return; // the connection has gone
+            size_t off = 0;
+            for (int tries = 0; off < d.bytes.size() && tries < 50; ++tries) {
+                const ssize_t n = send(it->second, d.bytes.data() + off, d.bytes.size() - off, MSG_NOSIGNAL);
+                if (n > 0)
+                    off += static_cast<size_t>(n);
+                else if (n < 0 && errno == EAGAIN)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                else
+                    break;
+            }
+        }
+    }
+
+    void Accept()
+    {
+        for (;;) {
+            sockaddr_in from{};
+            socklen_t fl = sizeof from;
+            const int c = accept4(tcpListen, reinterpret_cast<sockaddr*>(&from), &fl, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (c < 0)
+                return;
+            int one = 1;
+            setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            tcp[nextLink++] = c;
+        }
+    }
+
+    // Every datagram waiting on SOCKET, handled as LINK's.
+    void ReadDatagrams(int socket, int link, double now, std::vector<Datagram>& out)
+    {
+        uint8_t buf[2048];
+        // Serve everything that is waiting before looking at the clock again.
+        for (int k = 0; k < 64; ++k) {
+            sockaddr_in from{};
+            socklen_t fl = sizeof from;
+            ssize_t n = recvfrom(socket, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fl);
+            if (n < 0)
+                break;
+            Origin o;
+            o.addr = ntohl(from.sin_addr.s_addr);
+            o.port = ntohs(from.sin_port);
+            o.link = link;
+            if (link == kLinkVisca)
+                endpoint->OnDatagram(buf, static_cast<size_t>(n), o, now, out);
+            else
+                endpoint->OnRawDatagram(buf, static_cast<size_t>(n), o, now, out);
+        }
+    }
+
+    void ReadConnection(int link, int socket, double now, std::vector<Datagram>& out)
+    {
+        uint8_t buf[2048];
+        const ssize_t n = recv(socket, buf, sizeof buf, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (n <= 0) { // closed by the station, or broken
+            CloseConnection(link);
+            return;
+        }
+        sockaddr_in from{};
+        socklen_t fl = sizeof from;
+        getpeername(socket, reinterpret_cast<sockaddr*>(&from), &fl);
+        Origin o;
+        o.addr = ntohl(from.sin_addr.s_addr);
+        o.port = ntohs(from.sin_port);
+        o.link = link;
+        endpoint->OnStreamBytes(buf, static_cast<size_t>(n), o, now, out);
     }
 
     void Run()
     {
         std::vector<Datagram> queue, out, due;
-        uint8_t buf[2048];
+        std::vector<pollfd> fds;
+        std::vector<int> links;
         while (!g_stop.load()) {
             double now = Now();
             double wake = std::min(endpoint->NextWake(now), Earliest(queue, now + 3600));
-            pollfd p{fd, POLLIN, 0};
-            int r = poll(&p, 1, TimeoutMs(wake, now));
+            fds.clear();
+            links.clear();
+            for (int f : {fd, rawUdp, tcpListen}) {
+                fds.push_back({f, POLLIN, 0}); // a negative descriptor is not polled
+                links.push_back(-1);
+            }
+            for (auto& c : tcp) {
+                fds.push_back({c.second, POLLIN, 0});
+                links.push_back(c.first);
+            }
+            int r = poll(fds.data(), fds.size(), TimeoutMs(wake, now));
             now = Now();
             out.clear();
-            if (r > 0 && (p.revents & POLLIN)) {
-                // Serve everything that is waiting before looking at the clock again.
-                for (int k = 0; k < 64; ++k) {
-                    sockaddr_in from{};
-                    socklen_t fl = sizeof from;
-                    ssize_t n = recvfrom(fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fl);
-                    if (n < 0)
-                        break;
-                    Origin o;
-                    o.addr = ntohl(from.sin_addr.s_addr);
-                    o.port = ntohs(from.sin_port);
-                    endpoint->OnDatagram(buf, static_cast<size_t>(n), o, now, out);
+            if (r > 0) {
+                if (fds[0].revents & POLLIN)
+                    ReadDatagrams(fd, kLinkVisca, now, out);
+                if (fds[1].revents & POLLIN)
+                    ReadDatagrams(rawUdp, kLinkRawUdp, now, out);
+                if (fds[2].revents & POLLIN)
+                    Accept();
+                for (size_t i = 3; i < fds.size(); ++i) {
+                    if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                        continue;
+                    ReadConnection(links[i], fds[i].fd, now, out);
                 }
             }
             endpoint->Tick(now, out);
@@ -236,6 +355,27 @@ private:
 };
 #endif
 
+int OpenTcpListener(const std::string& address, int port, std::string& error)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return -1;
+    }
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 16) != 0) {
+        error = "cannot listen on TCP " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 int OpenUdp(const std::string& address, int port, std::string& error)
 {
     int fd = socket(AF_INET, SOCK_DGRAM, 0);
@@ -306,8 +446,10 @@ int main(int argc, char** argv)
     for (const CameraSpec& spec : options.cameras) {
         if (spec.kind == CameraSpec::kIp) {
             auto c = std::make_unique<IpCamera>();
-            c->fd = OpenUdp(spec.address, options.port, error);
-            if (c->fd < 0) {
+            if ((options.port != 0 && (c->fd = OpenUdp(spec.address, options.port, error)) < 0) ||
+                (options.rawUdpPort != 0 && (c->rawUdp = OpenUdp(spec.address, options.rawUdpPort, error)) < 0) ||
+                (options.rawTcpPort != 0 &&
+                 (c->tcpListen = OpenTcpListener(spec.address, options.rawTcpPort, error)) < 0)) {
                 std::fprintf(stderr, "tavlin-camsim: %s\n", error.c_str());
                 return 1;
             }
@@ -330,7 +472,12 @@ int main(int argc, char** argv)
             }
 #endif
             c->thread = std::thread([p = c.get()] { p->Run(); });
-            std::printf("camera ip=%s\n", spec.address.c_str());
+            std::string raw;
+            if (options.rawUdpPort != 0)
+                raw += " raw-udp=" + std::to_string(options.rawUdpPort);
+            if (options.rawTcpPort != 0)
+                raw += " raw-tcp=" + std::to_string(options.rawTcpPort);
+            std::printf("camera ip=%s%s\n", spec.address.c_str(), raw.c_str());
             std::fflush(stdout);
             ipCameras.push_back(std::move(c));
         } else {
@@ -373,10 +520,9 @@ int main(int argc, char** argv)
     if (runtime)
         runtime->destroy();
 #endif
-    for (auto& c : ipCameras) {
+    for (auto& c : ipCameras)
         c->thread.join();
-        close(c->fd);
-    }
+    ipCameras.clear();
     for (auto& l : lines) {
         l->thread.join();
         close(l->slave);

@@ -345,6 +345,82 @@ void IpEndpoint::Tick(double now, std::vector<Datagram>& out)
     Convert(m_emits, out);
 }
 
+void IpEndpoint::OnRawMessage(const uint8_t* msg, size_t len, const Origin& from, double now,
+                              std::vector<Datagram>& out)
+{
+    const bool command = len >= 2 && (msg[1] & 0xEF) == 0x01;
+    if (from.link >= kLinkTcp && command && ++m_tcpCommands == m_responder.GetBehaviour().dropAtCommand) {
+        Datagram close;
+        close.at = now;
+        close.to = from;
+        close.close = true;
+        out.push_back(std::move(close));
+        return;
+    }
+    if (!m_responder.Admit())
+        return;
+    m_emits.clear();
+    m_responder.OnMessage(msg, len, from, now, m_emits);
+    Convert(m_emits, out);
+}
+
+void IpEndpoint::OnRawDatagram(const uint8_t* data, size_t len, const Origin& from, double now,
+                               std::vector<Datagram>& out)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < len; ++i) {
+        if (data[i] == 0xFF) {
+            OnRawMessage(data + start, i + 1 - start, from, now, out);
+            start = i + 1;
+        }
+    }
+    if (start < len && m_responder.Admit()) // a message without its terminator: not understood
+        out.push_back(Datagram{now, from, Bytes{m_responder.ReplyAddress(), 0x60, 0x02, 0xFF}});
+}
+
+void IpEndpoint::OnStreamBytes(const uint8_t* data, size_t len, const Origin& from, double now,
+                               std::vector<Datagram>& out)
+{
+    Stream& s = m_streams[from.link];
+    for (size_t i = 0; i < len; ++i) {
+        const uint8_t c = data[i];
+        if (s.buffer.empty() && !s.overflow && !(c & 0x80))
+            continue; // between messages: wait for an address byte
+        if (c == 0xFF) {
+            if (s.overflow) {
+                // Longer than VISCA allows: a message length error.
+                s.overflow = false;
+                s.buffer.clear();
+                if (m_responder.Admit())
+                    out.push_back(Datagram{now, from, Bytes{m_responder.ReplyAddress(), 0x60, 0x01, 0xFF}});
+                continue;
+            }
+            s.buffer.push_back(c);
+            Bytes msg;
+            msg.swap(s.buffer);
+            OnRawMessage(msg.data(), msg.size(), from, now, out);
+            if (!out.empty() && out.back().close) {
+                m_streams.erase(from.link); // the rest of the read goes with the connection
+                return;
+            }
+            continue;
+        }
+        if (s.overflow)
+            continue;
+        if (s.buffer.size() >= 15) {
+            s.overflow = true;
+            s.buffer.resize(1);
+            continue;
+        }
+        s.buffer.push_back(c);
+    }
+}
+
+void IpEndpoint::CloseStream(int link)
+{
+    m_streams.erase(link);
+}
+
 void IpEndpoint::Convert(std::vector<Emit>& emits, std::vector<Datagram>& out)
 {
     for (Emit& e : emits) {
@@ -353,6 +429,11 @@ void IpEndpoint::Convert(std::vector<Emit>& emits, std::vector<Datagram>& out)
         d.to = e.to;
         if (e.raw) {
             d.bytes = std::move(e.bytes);
+        } else if (e.to.link != kLinkVisca) {
+            // Raw VISCA: the bare messages, cut short by the truncate fault.
+            d.bytes = std::move(e.bytes);
+            if (e.truncate)
+                d.bytes.resize(std::max<size_t>(1, d.bytes.size() / 2));
         } else {
             d.bytes = MakeDatagram(kTypeReply, e.wrongSeq ? e.to.seq + 1 : e.to.seq, e.bytes);
             if (e.truncate)

@@ -1,6 +1,7 @@
 // How simulated cameras answer on the wire: the camera's answering habits and
-// injected faults (Responder), VISCA over IP datagrams (IpEndpoint) and a
-// daisy chain of cameras on one serial line (SerialChain).
+// injected faults (Responder), a camera on the network (IpEndpoint: VISCA over
+// IP datagrams, and raw VISCA without the header in UDP datagrams or on TCP
+// connections) and a daisy chain of cameras on one serial line (SerialChain).
 //
 // All of it is free of sockets and clocks: the caller passes received bytes
 // and the current time, and gets back what to send and when. The executable
@@ -49,14 +50,24 @@ struct Behaviour {
     int faultEvery = 1;      // the fault hits every Nth message
     double faultDelay = 0.5; // seconds, for Fault::kDelay
     long silentAfter = -1;   // stop answering after this many messages; -1 never
+    long dropAtCommand = -1; // raw TCP: close the connection when this command (1, 2 ...) arrives; -1 never
 };
 
-// Where a message came from and where its replies go: for IP the sender and
-// the datagram's sequence number; unused by the serial line.
+// The ways a message reaches a camera on the network: VISCA over IP, raw
+// VISCA in UDP datagrams, and raw VISCA on TCP connections (kLinkTcp and up,
+// one number per connection).
+constexpr int kLinkVisca = 0;
+constexpr int kLinkRawUdp = 1;
+constexpr int kLinkTcp = 2;
+
+// Where a message came from and where its replies go: for IP the sender, the
+// datagram's sequence number and the link it came on; unused by the serial
+// line.
 struct Origin {
     uint32_t addr = 0; // IPv4, host order
     uint16_t port = 0;
     uint32_t seq = 0;
+    int link = kLinkVisca;
 };
 
 // One output: bytes to send at a time. For IP, BYTES is one reply payload
@@ -125,29 +136,56 @@ private:
     double m_nextNetworkChange = -1;
 };
 
+// One output of a camera on the network: bytes for the link of TO (VISCA
+// over IP: a whole datagram with its header; raw: bare messages, one UDP
+// datagram or one write to the TCP connection). CLOSE: the TCP connection of
+// TO is closed instead.
 struct Datagram {
     double at = 0;
     Origin to;
     Bytes bytes;
+    bool close = false;
 };
 
-// One camera reached by VISCA over IP.
+// One camera on the network: VISCA over IP (the 8-byte header, one message a
+// datagram) and raw VISCA (bare messages split at FF, several in one UDP
+// datagram or TCP read, or one split over two reads). Its replies go back the
+// way the message came.
 class IpEndpoint {
 public:
     IpEndpoint(Camera& camera, const Behaviour& behaviour);
     void OnDatagram(const uint8_t* data, size_t len, const Origin& from, double now, std::vector<Datagram>& out);
+    // A raw UDP datagram: each message up to FF is handled in turn; bytes
+    // after the last FF are a message cut short (90 60 02 FF).
+    void OnRawDatagram(const uint8_t* data, size_t len, const Origin& from, double now, std::vector<Datagram>& out);
+    // Bytes read from the TCP connection FROM.link: messages are joined across
+    // reads; bytes outside a message are skipped until an address byte, a
+    // message longer than VISCA allows gets 90 60 01 FF.
+    void OnStreamBytes(const uint8_t* data, size_t len, const Origin& from, double now, std::vector<Datagram>& out);
+    // The TCP connection LINK has closed: what it left unfinished is dropped.
+    void CloseStream(int link);
     void Tick(double now, std::vector<Datagram>& out);
     double NextWake(double now) const { return m_responder.NextWake(now); }
     Responder& GetResponder() { return m_responder; }
 
 private:
     void Convert(std::vector<Emit>& emits, std::vector<Datagram>& out);
+    // One raw message from FROM.
+    void OnRawMessage(const uint8_t* msg, size_t len, const Origin& from, double now, std::vector<Datagram>& out);
     // With the strict-seq habit: whether FROM's sequence number follows the
     // last one accepted from that sender, which it then becomes.
     bool AcceptSequence(const Origin& from);
     Responder m_responder;
     std::vector<Emit> m_emits;
     std::map<std::pair<uint32_t, uint16_t>, uint32_t> m_lastSeq; // sender address and port -> last accepted
+    // Per TCP connection: the message read so far, and whether it has grown
+    // too long (only its address byte is kept then).
+    struct Stream {
+        Bytes buffer;
+        bool overflow = false;
+    };
+    std::map<int, Stream> m_streams;
+    long m_tcpCommands = 0; // commands that came over TCP
 };
 
 // Builds the 8-byte header and payload of a VISCA over IP datagram.

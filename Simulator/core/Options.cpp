@@ -70,7 +70,8 @@ bool IsCameraSetting(const std::string& key)
                                        "fault",
                                        "fault-every",
                                        "fault-delay",
-                                       "silent-after"};
+                                       "silent-after",
+                                       "drop-at-command"};
     for (const char* k : keys)
         if (key == k)
             return true;
@@ -184,6 +185,10 @@ bool ApplyCameraSetting(const std::string& key, const std::string& value, bool h
         if (!ToLong(value, 0, 1000000000, n))
             return bad();
         b.silentAfter = n;
+    } else if (key == "drop-at-command") {
+        if (!ToLong(value, 1, 1000000000, n))
+            return bad();
+        b.dropAtCommand = n;
     } else {
         error = "unknown setting: " + key;
         return false;
@@ -274,16 +279,20 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 p.spec.count = static_cast<int>(n);
             }
             cameras.push_back(std::move(p));
-        } else if (key == "port" || key == "reply-port" || key == "width" || key == "height" || key == "fps") {
+        } else if (key == "port" || key == "reply-port" || key == "raw-udp" || key == "raw-tcp" || key == "width" ||
+                   key == "height" || key == "fps") {
             long n = 0;
-            long lo = key == "reply-port" ? 0 : 1;
-            long hi = key == "port" || key == "reply-port" ? 65535 : 8192;
+            const bool network = key == "port" || key == "reply-port" || key == "raw-udp" || key == "raw-tcp";
+            long lo = key == "reply-port" || key == "port" ? 0 : 1;
+            long hi = network ? 65535 : 8192;
             if (!takeValue() || !ToLong(value, lo, hi, n)) {
                 error = "--" + key + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi);
                 return false;
             }
             (key == "port"         ? o.port
              : key == "reply-port" ? o.replyPort
+             : key == "raw-udp"    ? o.rawUdpPort
+             : key == "raw-tcp"    ? o.rawTcpPort
              : key == "width"      ? o.width
              : key == "height"     ? o.height
                                    : o.fps) = static_cast<int>(n);
@@ -311,6 +320,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "no camera: give --ip ADDR or --serial N";
         return false;
     }
+    if (o.port == 0 && o.rawUdpPort == 0 && o.rawTcpPort == 0) {
+        error = "--port 0 leaves the IP cameras no port: give --raw-udp N or --raw-tcp N";
+        return false;
+    }
     return true;
 }
 
@@ -322,8 +335,11 @@ const char* UsageText()
            "  --ip ADDR            an IP camera listening on ADDR (repeatable)\n"
            "  --serial N           N cameras (1 to 7) daisy-chained on a new pseudo-terminal\n"
            "Network:\n"
-           "  --port N             UDP port the IP cameras listen on (52381)\n"
+           "  --port N             UDP port the IP cameras take VISCA over IP on (52381; 0: none)\n"
            "  --reply-port N       port replies are sent to at the sender's address (52381; 0: the sender's port)\n"
+           "  --raw-udp N          UDP port the IP cameras also take raw VISCA (no header) on; replies go\n"
+           "                       back to the sender's address and port\n"
+           "  --raw-tcp N          TCP port the IP cameras also accept raw VISCA connections on\n"
            "  --no-ndi             do not announce the cameras' video\n"
            "  --ndi-runtime        publish the video through the vendor's NDI runtime (found through\n"
            "                       NDI_RUNTIME_DIR_V6/_V5/_V4 or the library path) instead of the\n"
@@ -338,7 +354,7 @@ const char* UsageText()
            "  speed=F              motion speed factor (1)\n"
            "  name=TEXT            name of the camera's video source\n"
            "Habits:\n"
-           "  coalesce             acknowledge and completion in one datagram\n"
+           "  coalesce             acknowledge and completion in one datagram (raw TCP: one write)\n"
            "  sockets              acknowledges alternate between sockets 1 and 2\n"
            "  motion-completion    a motion's completion when the motion ends\n"
            "  inquiry-delay[=MS]   answer inquiries after MS milliseconds (70)\n"
@@ -356,7 +372,9 @@ const char* UsageText()
            "                       seq-error\n"
            "  fault-every=N        the fault hits every Nth message (1)\n"
            "  fault-delay=MS       delay of fault=delay (500)\n"
-           "  silent-after=N       answer nothing after N messages\n";
+           "  silent-after=N       answer nothing after N messages\n"
+           "  drop-at-command=N    raw TCP: close the connection when the Nth command arrives (not carried\n"
+           "                       out), then accept connections again\n";
 }
 
 } // namespace camsim

@@ -21,8 +21,10 @@ struct CameraSpec {
 
 struct Options {
     std::vector<CameraSpec> cameras;
-    int port = 52381;      // where IP cameras listen
+    int port = 52381;      // where IP cameras listen for VISCA over IP; 0: they do not
     int replyPort = 52381; // where replies go; 0: back to the sender's port
+    int rawUdpPort = 0;    // where IP cameras also take raw VISCA datagrams; 0: they do not
+    int rawTcpPort = 0;    // where IP cameras also accept raw VISCA connections; 0: they do not
     bool ndi = true;
     bool ndiRuntime = false; // publish through the vendor's NDI runtime instead of the stand-in's protocol
     bool ndiPtz = true;      // with the runtime: advertise and take PTZ requests

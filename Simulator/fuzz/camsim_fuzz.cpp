@@ -1,7 +1,8 @@
 // libFuzzer target over the simulator's message handling: VISCA over IP
-// datagrams and the serial byte stream, with the habits and faults that the
-// first byte of the input chooses. Checks that no input crashes the core or
-// makes it loop, and that every reply stays within VISCA's sizes.
+// datagrams, raw VISCA datagrams and TCP bytes, and the serial byte stream,
+// with the habits and faults that the first byte of the input chooses. Checks
+// that no input crashes the core or makes it loop, and that every reply stays
+// within VISCA's sizes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -96,7 +97,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         const uint8_t* d = data + start;
         size_t n = i - start;
-        if (mode & 2) {
+        if (mode & 4) {
+            // Raw VISCA: alternately a UDP datagram and bytes read from a TCP connection.
+            Origin from{0x7F000001, 1259, 0, (i & 1) ? kLinkRawUdp : kLinkTcp + (mode >> 6)};
+            if (from.link == kLinkRawUdp)
+                ip.OnRawDatagram(d, n, from, now, out);
+            else
+                ip.OnStreamBytes(d, n, from, now, out);
+            if (mode & 8)
+                ip.CloseStream(from.link);
+        } else if (mode & 2) {
             std::vector<uint8_t> dg{0x01, static_cast<uint8_t>(n && (d[0] & 1) ? 0x10 : 0x00),
                                     0,    static_cast<uint8_t>(n),
                                     0,    0,
@@ -113,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ip.Tick(now + 1000, out);
     for (const Datagram& d : out)
-        Check(d.bytes.size() >= 1 && d.bytes.size() <= 8 + 20);
+        Check(d.close ? d.bytes.empty() : d.bytes.size() >= 1 && d.bytes.size() <= 8 + 20);
     (void)cam.GetPose(now + 2000);
     return 0;
 }

@@ -53,6 +53,7 @@ MyCameraInfo* CameraRecords::Attach(const MyCameraSource& source, bool& existed)
         m_generation[i]++;
         info.m_nConnectionType = source.m_nConnectionType;
         info.m_strAddress = source.m_strIPAddress;
+        info.m_transport = source.m_transport;
         if (source.m_nConnectionType == CONNECTION_SERIAL) {
             auto* port = new MyVISCASerialPort(source.m_nSerialFd);
             port->m_strAddress = source.m_strIPAddress;
@@ -74,6 +75,7 @@ bool CameraRecords::Reset(const wxString& address)
     m_generation[slot]++;
     info->m_strAddress.clear();
     info->m_nConnectionType = 0;
+    info->m_transport = VISCATransport();
     delete info->m_pVISCA;
     info->m_pVISCA = nullptr;
     ResetCameraSettings(info->Settings());

@@ -24,6 +24,11 @@ int CameraTable::Add(const MyCameraSource& source)
         return ADD_DUPLICATE;
     MyCameraSource& row = m_rows[m_nCount++];
     row = source;
+    if (source.m_nConnectionType != CONNECTION_SERIAL) {
+        auto chosen = m_transports.find(LinkKey(source.m_strIPAddress, false));
+        if (chosen != m_transports.end())
+            row.m_transport = chosen->second;
+    }
     m_pSelected = &row;
     return m_nCount;
 }
@@ -52,6 +57,22 @@ void CameraTable::Clear()
     m_nCount = 0;
     m_pSelected = nullptr;
     m_offline.clear();
+}
+
+bool CameraTable::SetTransport(int row, const VISCATransport& transport)
+{
+    const MyCameraSource* camera = At(row);
+    if (!camera || camera->m_nConnectionType == CONNECTION_SERIAL)
+        return false;
+    const std::string key = LinkKey(camera->m_strIPAddress, false);
+    if (key.empty())
+        return false;
+    m_transports[key] = transport;
+    for (int i = 0; i < m_nCount; i++) {
+        if (m_rows[i].m_nConnectionType != CONNECTION_SERIAL && LinkKey(m_rows[i].m_strIPAddress, false) == key)
+            m_rows[i].m_transport = transport;
+    }
+    return true;
 }
 
 MyCameraSource* CameraTable::At(int row)

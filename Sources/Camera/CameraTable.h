@@ -6,6 +6,7 @@
 
 #include "MyCameraInfo.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -16,16 +17,22 @@ public:
     static constexpr int ADD_FULL = -1;
     static constexpr int ADD_DUPLICATE = -3;
 
-    // Copies SOURCE into a new last row and selects it. Returns the new count,
-    // ADD_FULL when sixteen cameras are known, ADD_DUPLICATE when a row has
-    // the same address.
+    // Copies SOURCE into a new last row and selects it; an IP camera whose
+    // transport was chosen before (SetTransport) takes that one. Returns the
+    // new count, ADD_FULL when sixteen cameras are known, ADD_DUPLICATE when a
+    // row has the same address.
     int Add(const MyCameraSource& source);
     // Removes ROW; the rows after it move up one. The selected camera stays
     // selected in its new row; a removed selected camera is deselected.
     // False for a row outside the table.
     bool Remove(int row);
-    // Forgets every camera and the selection.
+    // Forgets every camera and the selection; the transports chosen stay.
     void Clear();
+
+    // How the IP camera of row ROW takes VISCA from now on: its row, the rows
+    // of the same host (one camera, one VISCA link) and rows of that host
+    // added later. False for a row outside the table or a serial camera.
+    bool SetTransport(int row, const VISCATransport& transport);
 
     int Count() const { return m_nCount; }
     // The sixteen rows; the first Count() are in use.
@@ -53,4 +60,6 @@ private:
     MyCameraSource* m_pSelected = nullptr;
     // VISCA links (see VISCATarget::Key) that do not answer.
     std::set<std::string> m_offline;
+    // The transports chosen, by VISCA link.
+    std::map<std::string, VISCATransport> m_transports;
 };

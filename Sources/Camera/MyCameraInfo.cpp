@@ -11,6 +11,7 @@ MyCameraSource& MyCameraSource::operator=(const MyCameraSource& other)
     m_strName = other.m_strName;
     m_strIPAddress = other.m_strIPAddress;
     m_strURL = other.m_strURL;
+    m_transport = other.m_transport;
     m_nVideoWidth = other.m_nVideoWidth;
     m_nVideoHeight = other.m_nVideoHeight;
     m_nAudioChannels = other.m_nAudioChannels;
@@ -32,6 +33,7 @@ void InitCameraInfo(MyCameraInfo& info)
 {
     info.m_nConnectionType = 0;
     info.m_strAddress.clear();
+    info.m_transport = VISCATransport();
     info.m_pVISCA = nullptr;
     ResetCameraSettings(info.Settings());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MyVISCA.h"
+#include "VISCATransport.h"
 
 #include <wx/string.h>
 
@@ -20,6 +21,9 @@ public:
     wxString m_strName;
     wxString m_strIPAddress;
     wxString m_strURL;
+    // IP cameras: how the camera takes VISCA (VISCA over IP on 52381 unless
+    // the operator chose otherwise).
+    VISCATransport m_transport;
     int m_nSerialFd = 0;
     int m_nVideoWidth = 0;
     int m_nVideoHeight = 0;
@@ -91,6 +95,8 @@ struct MyCameraSettings {
 struct MyCameraInfo : MyCameraSettings {
     int m_nConnectionType = 0;
     wxString m_strAddress;
+    // IP cameras: how the camera takes VISCA, from its source.
+    VISCATransport m_transport;
 
     wxString m_strModel;
     wxString m_strROMVersion;

@@ -16,6 +16,7 @@ Answer AnswerOf(const VISCAResult& r)
         return Answer::Accepted;
     switch (r.outcome) {
     case VISCAOutcome::Timeout:
+    case VISCAOutcome::Dropped:
     case VISCAOutcome::Offline:
     case VISCAOutcome::BadAddress:
     case VISCAOutcome::NoTransport:

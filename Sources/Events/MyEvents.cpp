@@ -15,6 +15,7 @@ const wxEventType wxEVT_COMMAND_IMAGE_PANEL_FULL = wxNewEventType();
 
 const wxEventType wxEVT_COMMAND_CAMERA_NUM_SELECTED = wxNewEventType();
 const wxEventType wxEVT_COMMAND_CAMERA_DELETE_SELECTED = wxNewEventType();
+const wxEventType wxEVT_COMMAND_CAMERA_PROTOCOL_SELECTED = wxNewEventType();
 
 const wxEventType wxEVT_COMMAND_CAMERA_STATE = wxNewEventType();
 

@@ -22,8 +22,9 @@ extern const wxEventType wxEVT_COMMAND_IMAGE_PANEL_SELECTED; // string: the tile
 extern const wxEventType wxEVT_COMMAND_IMAGE_PANEL_FULL;     // string: the tile's camera address
 
 // Camera list to its owner frame.
-extern const wxEventType wxEVT_COMMAND_CAMERA_NUM_SELECTED;    // int: list row; string: the row's new text
-extern const wxEventType wxEVT_COMMAND_CAMERA_DELETE_SELECTED; // int: list row; string
+extern const wxEventType wxEVT_COMMAND_CAMERA_NUM_SELECTED;      // int: list row; string: the row's new text
+extern const wxEventType wxEVT_COMMAND_CAMERA_DELETE_SELECTED;   // int: list row; string
+extern const wxEventType wxEVT_COMMAND_CAMERA_PROTOCOL_SELECTED; // int: list row; string: the row's address
 
 // The VISCA engine, through the application object, to the main frame: a
 // camera went offline or answers again. string: the camera's address; int:

@@ -144,6 +144,10 @@ CameraSession::LoadResult CameraSession::Load(const MyCameraSource& source)
         SendLogMessage("Properties info exits.");
         return LoadResult::Known;
     }
+    std::string target;
+    bool serial = false;
+    if (m_engine && Target(*info, target, serial) && !serial)
+        m_engine->SetTransport(target, info->m_transport);
     if (!info->m_bLoaded)
         StartReading(m_records.SlotOf(info));
     return LoadResult::Started;
@@ -249,6 +253,12 @@ int CameraSession::Submit(const std::string& target, bool serial, const VISCAReq
         return -2;
     m_engine->Submit(target, serial, request, ToOwner<VISCAResult>(std::move(done)), owner ? owner : Owner());
     return 0;
+}
+
+void CameraSession::SetTransport(const std::string& target, const VISCATransport& transport)
+{
+    if (m_engine)
+        m_engine->SetTransport(target, transport);
 }
 
 bool CameraSession::Identify(const std::string& target, bool serial, const MyCameraInfo& info,

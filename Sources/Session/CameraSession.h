@@ -74,7 +74,8 @@ public:
     enum ReadState { READ_NONE, READ_IDENTIFYING, READ_NOT_ANSWERING, READ_DONE };
     enum class LoadResult { Started, Known, Full, Failed };
     // Gives SOURCE's camera a record and starts reading it (its model with
-    // the version inquiry, then its basic settings). Known when it had one.
+    // the version inquiry, then its basic settings) over the source's
+    // transport. Known when it had one.
     LoadResult Load(const MyCameraSource& source);
     // Lets the camera of ADDRESS go: its jobs stop, its requests are
     // cancelled and its record is freed.
@@ -104,6 +105,8 @@ public:
     // reach the owning thread; OWNER (0: the session) cancels with
     // VISCAEngine::CancelOwner. Nothing is sent without an engine: -2 / false.
     int Submit(const std::string& target, bool serial, const VISCARequest& request, Done done, uintptr_t owner = 0);
+    // How the IP camera of TARGET takes VISCA (VISCAEngine::SetTransport).
+    void SetTransport(const std::string& target, const VISCATransport& transport);
     bool Identify(const std::string& target, bool serial, const MyCameraInfo& info,
                   std::function<void(const IdentifyOutcome&)> done);
     bool ReadSettings(const std::string& target, bool serial, const MyCameraInfo& info,

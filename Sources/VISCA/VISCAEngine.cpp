@@ -4,6 +4,7 @@
 #include "SerialDevice.h"
 #include "VISCAIpLink.h"
 #include "VISCAPolicy.h"
+#include "VISCARawLink.h"
 #include "VISCAScheduler.h"
 #include "VISCASerialLine.h"
 
@@ -44,8 +45,19 @@ VISCAIpLink::Settings IpSettings(const VISCAEngine::Options& o)
     s.bindAddress = o.bindAddress;
     s.listen = o.listen;
     s.localPort = o.localPort;
-    s.cameraPort = o.cameraPort;
     s.replyTimeoutMs = o.replyTimeoutMs;
+    s.logTraffic = o.logTraffic;
+    return s;
+}
+
+VISCARawLink::Settings RawSettings(const VISCAEngine::Options& o)
+{
+    VISCARawLink::Settings s;
+    s.bindAddress = o.bindAddress;
+    s.replyTimeoutMs = o.replyTimeoutMs;
+    s.lateReplyMs = o.rawLateReplyMs;
+    s.reconnectMinMs = o.reconnectMinMs;
+    s.reconnectMaxMs = o.reconnectMaxMs;
     s.logTraffic = o.logTraffic;
     return s;
 }
@@ -73,7 +85,7 @@ struct Timer {
 struct VISCAEngine::Impl {
     explicit Impl(const Options& o)
         : options(o), wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), scheduler(SchedulerSettings(o)),
-          ip(IpSettings(o), scheduler, mutex, [this]() { Wake(); })
+          ip(IpSettings(o), scheduler, mutex, [this]() { Wake(); }), raw(RawSettings(o), scheduler, ip)
     {
     }
 
@@ -83,6 +95,9 @@ struct VISCAEngine::Impl {
     bool stopping = false;
     VISCAScheduler scheduler;
     VISCAIpLink ip;
+    VISCARawLink raw;
+    // The transports of IP cameras, by their link's key, as set.
+    std::map<std::string, VISCATransport> transports;
     std::map<std::string, std::shared_ptr<VISCASerialLine>> lines;
     std::vector<Timer> timers;
     std::thread io;
@@ -116,13 +131,50 @@ struct VISCAEngine::Impl {
                 serial->line = line->second;
             camera = serial;
         } else {
-            camera = ip.NewCamera(target.host);
+            const VISCATransport transport = TransportOf(key);
+            if (transport.IsRaw())
+                camera = raw.NewCamera(target.host, transport);
+            else
+                camera = ip.NewCamera(target.host, transport.port);
         }
         camera->key = key;
         camera->address = address;
         camera->serial = target.serial;
         cameras[key] = camera;
         return camera;
+    }
+
+    VISCATransport TransportOf(const std::string& key) const
+    {
+        auto it = transports.find(key);
+        if (it != transports.end())
+            return it->second;
+        VISCATransport viscaIp;
+        viscaIp.port = options.cameraPort;
+        return viscaIp;
+    }
+
+    // Lets the camera of KEY go, with its requests; false when none was known.
+    bool Drop(const std::string& key)
+    {
+        auto& cameras = scheduler.Cameras();
+        auto it = cameras.find(key);
+        if (it == cameras.end())
+            return false;
+        std::shared_ptr<VISCACamera> camera = it->second;
+        camera->forgotten = true;
+        CancelWhere([&](const VISCAJob& job) { return job.camera == camera; });
+        // Probes of a forgotten camera are dropped; an exchange in flight on a
+        // serial line runs out so that the line stays in step.
+        if (VISCAChannel* channel = camera->Channel()) {
+            std::deque<VISCAJob>& q = channel->queue;
+            q.erase(std::remove_if(q.begin(), q.end(), [&](const VISCAJob& job) { return job.camera == camera; }),
+                    q.end());
+            if (!camera->serial)
+                channel->exchange.reset(); // a late reply is only logged
+        }
+        cameras.erase(it);
+        return true;
     }
 
     // The IP cameras' channels first, then the serial lines'.
@@ -142,7 +194,9 @@ struct VISCAEngine::Impl {
         const VISCAClock::time_point now = VISCAClock::now();
         VISCAClock::time_point next = now + std::chrono::milliseconds(kMaxPollMs);
         for (auto& entry : scheduler.Cameras()) {
-            if (!entry.second->serial)
+            if (auto* rawCamera = dynamic_cast<VISCARawCamera*>(entry.second.get()))
+                raw.OnTime(*rawCamera, now, next);
+            else if (!entry.second->serial)
                 ip.OnTime(static_cast<VISCAIpCamera&>(*entry.second), now, next);
             scheduler.Probe(entry.second, now, next);
         }
@@ -165,6 +219,9 @@ struct VISCAEngine::Impl {
     {
         std::vector<pollfd> fds;
         std::vector<std::shared_ptr<VISCASerialLine>> polled;
+        // Raw cameras with a socket to poll; held so that their sockets stay
+        // open until they are looked at.
+        std::vector<std::shared_ptr<VISCARawCamera>> sockets;
         std::vector<std::function<void()>> work;
         int timeout = kMaxPollMs;
         for (;;) {
@@ -174,9 +231,21 @@ struct VISCAEngine::Impl {
                     break;
                 fds.clear();
                 polled.clear();
+                sockets.clear();
                 fds.push_back({wake, POLLIN, 0});
                 if (ip.IsListening())
                     fds.push_back({ip.Descriptor(), POLLIN, 0});
+                for (auto& entry : scheduler.Cameras()) {
+                    auto rawCamera = std::dynamic_pointer_cast<VISCARawCamera>(entry.second);
+                    if (!rawCamera)
+                        continue;
+                    rawCamera->polledEvents = raw.PollEvents(*rawCamera);
+                    rawCamera->polledFd = rawCamera->polledEvents ? rawCamera->fd : -1;
+                    if (rawCamera->polledEvents) {
+                        fds.push_back({rawCamera->fd, rawCamera->polledEvents, 0});
+                        sockets.push_back(rawCamera);
+                    }
+                }
                 for (auto& entry : lines) {
                     if (!entry.second->IsClosed()) {
                         const short events = entry.second->IsWriting() ? POLLIN | POLLOUT : POLLIN;
@@ -197,6 +266,11 @@ struct VISCAEngine::Impl {
                     if (fds[i].revents & POLLIN)
                         ip.Read();
                     i++;
+                }
+                for (size_t k = 0; k < sockets.size(); k++, i++) {
+                    // A socket closed and opened again meanwhile waits for the next round.
+                    if (sockets[k]->fd == fds[i].fd)
+                        raw.OnPoll(*sockets[k], fds[i].revents);
                 }
                 for (size_t k = 0; k < polled.size(); k++, i++) {
                     VISCASerialLine& line = *polled[k];
@@ -369,14 +443,20 @@ uint64_t VISCAEngine::Submit(const std::string& address, bool serial, const VISC
         if (line && (!*line || (*line)->IsClosed())) {
             line->reset();
             d.scheduler.Refuse(job, -1, VISCAOutcome::NoTransport);
-        } else if (!serial && !d.ip.IsListening()) {
+        } else if (!serial && !d.ip.IsListening() && dynamic_cast<VISCAIpCamera*>(&camera)) {
             d.scheduler.Refuse(job, -1, VISCAOutcome::NoTransport);
         } else if (camera.state == VISCALinkState::Offline) {
             SendLogMessage(wxString::Format("%s is offline: %s not sent.", wxString::FromUTF8(address.c_str()),
                                             FindVISCACommand(request.type)->name));
             d.scheduler.Refuse(job, -1, VISCAOutcome::Offline);
         } else {
+            auto* rawCamera = dynamic_cast<VISCARawCamera*>(&camera);
             d.scheduler.Enqueue(std::move(job));
+            // A raw camera's socket that is new or waits for other events
+            // now is polled afresh.
+            if (rawCamera &&
+                (rawCamera->fd != rawCamera->polledFd || d.raw.PollEvents(*rawCamera) != rawCamera->polledEvents))
+                d.Wake();
         }
     }
     d.WakeForDeliveries();
@@ -395,24 +475,37 @@ void VISCAEngine::Forget(const std::string& address, bool serial)
 {
     Impl& d = *m_impl;
     std::lock_guard<std::mutex> lock(d.mutex);
-    const std::string key = ParseVISCATarget(address, serial).Key();
+    if (d.Drop(ParseVISCATarget(address, serial).Key()))
+        d.Wake();
+    d.WakeForDeliveries();
+}
+
+void VISCAEngine::SetTransport(const std::string& address, const VISCATransport& transport)
+{
+    Impl& d = *m_impl;
+    std::lock_guard<std::mutex> lock(d.mutex);
+    const VISCATarget target = ParseVISCATarget(address, false);
+    if (!target.valid)
+        return;
+    const std::string key = target.Key();
+    d.transports[key] = transport;
     auto& cameras = d.scheduler.Cameras();
     auto it = cameras.find(key);
     if (it == cameras.end())
         return;
-    std::shared_ptr<VISCACamera> camera = it->second;
-    camera->forgotten = true;
-    d.CancelWhere([&](const VISCAJob& job) { return job.camera == camera; });
-    // Probes of a forgotten camera are dropped; an exchange in flight on a
-    // serial line runs out so that the line stays in step.
-    if (VISCAChannel* channel = camera->Channel()) {
-        std::deque<VISCAJob>& q = channel->queue;
-        q.erase(std::remove_if(q.begin(), q.end(), [&](const VISCAJob& job) { return job.camera == camera; }), q.end());
-        if (!camera->serial)
-            channel->exchange.reset(); // a late reply is only logged
-    }
-    cameras.erase(it);
+    auto* camera = dynamic_cast<VISCANetCamera*>(it->second.get());
+    if (!camera || camera->transport == transport)
+        return;
+    // Its next request makes a new link of the new kind.
+    d.scheduler.Replaced(*camera);
+    d.Drop(key);
     d.Wake();
+}
+
+VISCATransport VISCAEngine::Transport(const std::string& address) const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->TransportOf(ParseVISCATarget(address, false).Key());
 }
 
 VISCALinkState VISCAEngine::State(const std::string& address, bool serial) const
@@ -446,6 +539,21 @@ void VISCAEngine::InjectDatagram(const unsigned char* data, int len, const std::
     std::lock_guard<std::mutex> lock(d.mutex);
     const int kept = std::min(len, 2048);
     d.ip.OnDatagram(data, kept, len > VISCAIpLink::kMaxDatagram, host);
+    d.WakeForDeliveries();
+}
+
+void VISCAEngine::InjectRawBytes(const std::string& address, const unsigned char* data, int len)
+{
+    Impl& d = *m_impl;
+    std::lock_guard<std::mutex> lock(d.mutex);
+    auto it = d.scheduler.Cameras().find(ParseVISCATarget(address, false).Key());
+    auto* camera = it == d.scheduler.Cameras().end() ? nullptr : dynamic_cast<VISCARawCamera*>(it->second.get());
+    if (!camera)
+        return;
+    if (camera->transport.IsTcp())
+        d.raw.OnStreamBytes(*camera, data, len);
+    else
+        d.raw.OnDatagram(*camera, data, len, camera->host);
     d.WakeForDeliveries();
 }
 

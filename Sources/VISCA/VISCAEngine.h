@@ -1,19 +1,24 @@
 // The VISCA engine: every camera its own asynchronous link, and no caller ever
 // waits for a camera.
 //
-// One I/O thread polls the UDP socket bound to local port 52381, every open
-// serial line and a wake-up descriptor. Any thread submits a request (camera,
-// command, arguments); its result comes back through a callback, called on the
-// I/O thread once the exchange has ended (the station turns it into an event
-// on the GUI thread). The loop ties the engine's parts together: the IP link
-// (VISCAIpLink), the serial lines (VISCASerialLine) and the scheduler that
-// decides which request goes next (VISCAScheduler).
+// One I/O thread polls the UDP socket bound to local port 52381, the sockets
+// of the cameras that take raw VISCA, every open serial line and a wake-up
+// descriptor. Any thread submits a request (camera, command, arguments); its
+// result comes back through a callback, called on the I/O thread once the
+// exchange has ended (the station turns it into an event on the GUI thread).
+// The loop ties the engine's parts together: the IP link (VISCAIpLink), the
+// raw links (VISCARawLink), the serial lines (VISCASerialLine) and the
+// scheduler that decides which request goes next (VISCAScheduler).
 //
 // - An IP camera is a link with one exchange in flight and an ordered queue
-//   behind it; datagrams are matched to a link by their sender's address and
-//   sent from the bound socket itself. Each link numbers its datagrams itself;
-//   at its first contact, after a sequence error and before its number wraps
-//   it resets the camera's count with the control command RESET.
+//   behind it, whatever its transport (SetTransport). Over VISCA over IP
+//   (the default) datagrams are matched to a link by their sender's address
+//   and sent from the bound socket itself; each link numbers its datagrams
+//   itself and, at its first contact, after a sequence error and before its
+//   number wraps, resets the camera's count with the control command RESET.
+//   A camera that takes raw VISCA (UDP or TCP) has a socket of its own and
+//   its replies are matched by order; a TCP connection is made on first use
+//   and made again after a drop.
 // - A serial line (one per device path) is owned by the engine; the
 //   daisy-chained cameras on it share one exchange in flight, their replies
 //   are routed by address, and stops and recalls go ahead of waiting requests
@@ -25,8 +30,8 @@
 //   requests fail at once and a version inquiry probes it every two seconds
 //   until it answers.
 //
-// Results keep the station's contract: above 0 the reply's length (IP: with
-// its 8-byte header), 0 a datagram that is not a VISCA reply (serial: only
+// Results keep the station's contract: above 0 the reply's length (VISCA
+// over IP: with its 8-byte header), 0 a datagram that is not a VISCA reply (serial: only
 // acknowledges and completions came), -1 busy (queue full) or failed, -2 no
 // transport or an invalid address.
 #pragma once
@@ -34,6 +39,7 @@
 #include "MyVISCA.h"
 #include "VISCACommands.h"
 #include "VISCARequest.h"
+#include "VISCATransport.h"
 
 #include <array>
 #include <chrono>
@@ -51,8 +57,16 @@ public:
         // False: serial cameras only, no UDP socket.
         bool listen = true;
         int localPort = 52381;
+        // Where cameras take VISCA over IP unless their transport says otherwise.
         int cameraPort = 52381;
         int replyTimeoutMs = 1500;
+        // Raw VISCA: after an exchange has timed out, its camera gets no new
+        // request for this long, and what it sends meanwhile is only logged.
+        int rawLateReplyMs = 500;
+        // Raw VISCA over TCP: after a failed connection the next waits this
+        // long, doubled with each further failure up to the longest.
+        int reconnectMinMs = 100;
+        int reconnectMaxMs = 2000;
         // Serial: wait for a reply's first byte, and silence that ends a message.
         int serialReplyTimeoutMs = 1000;
         int serialGapMs = 100;
@@ -115,8 +129,15 @@ public:
     // its callback is told Cancelled and its reply is only logged.
     void CancelOwner(uintptr_t owner);
     // Forgets the camera of ADDRESS: its requests are cancelled, its state and
-    // sequence numbering dropped.
+    // sequence numbering dropped. Its transport stays.
     void Forget(const std::string& address, bool serial);
+
+    // How the IP camera of ADDRESS ("HOST[:PORT]") takes VISCA from now on;
+    // until this is called, VISCA over IP on the camera port. A camera whose
+    // link took another transport is let go first: its requests are
+    // cancelled, and it counts as online on its new link.
+    void SetTransport(const std::string& address, const VISCATransport& transport);
+    VISCATransport Transport(const std::string& address) const;
 
     VISCALinkState State(const std::string& address, bool serial) const;
     // Called on the I/O thread with the address as it was first submitted.
@@ -126,9 +147,12 @@ public:
     void After(int ms, std::function<void()> fn);
 
     // Handle bytes as if they had arrived: a datagram from the IPv4 address
-    // FROM, or bytes read from the serial line PATH. For tests and fuzzing.
+    // FROM, or bytes read from the serial line PATH, or from the socket of
+    // the raw camera of ADDRESS (a datagram from its host, or bytes read from
+    // its connection). For tests and fuzzing.
     void InjectDatagram(const unsigned char* data, int len, const std::string& from);
     void InjectSerialBytes(const std::string& path, const unsigned char* data, int len);
+    void InjectRawBytes(const std::string& address, const unsigned char* data, int len);
 
     struct Impl;
 

@@ -87,19 +87,20 @@ void VISCAIpLink::JoinLookups()
     m_lookups.clear();
 }
 
-std::shared_ptr<VISCAIpCamera> VISCAIpLink::NewCamera(const std::string& host)
+std::shared_ptr<VISCAIpCamera> VISCAIpLink::NewCamera(const std::string& host, int port)
 {
     auto camera = std::make_shared<VISCAIpCamera>(*this);
     camera->hostText = host;
+    camera->transport.port = port;
     if (inet_pton(AF_INET, host.c_str(), &camera->host) != 1)
         StartResolving(camera);
     return camera;
 }
 
-void VISCAIpLink::StartResolving(const std::shared_ptr<VISCAIpCamera>& camera)
+void VISCAIpLink::StartResolving(const std::shared_ptr<VISCANetCamera>& camera)
 {
-    camera->resolve = VISCAIpCamera::Resolving;
-    std::weak_ptr<VISCAIpCamera> weak = camera;
+    camera->resolve = VISCANetCamera::Resolving;
+    std::weak_ptr<VISCANetCamera> weak = camera;
     const std::string host = camera->hostText;
     // Lookups that have ended are joined here, so that they never pile up.
     for (auto it = m_lookups.begin(); it != m_lookups.end();) {
@@ -124,12 +125,12 @@ void VISCAIpLink::StartResolving(const std::shared_ptr<VISCAIpCamera>& camera)
                                  freeaddrinfo(res);
                              std::lock_guard<std::mutex> lock(m_mutex);
                              if (auto c = weak.lock()) {
-                                 c->resolve = ok ? VISCAIpCamera::Resolved : VISCAIpCamera::Invalid;
+                                 c->resolve = ok ? VISCANetCamera::Resolved : VISCANetCamera::Invalid;
                                  c->host = found;
                                  if (!ok)
                                      SendLogMessage(
                                          wxString::Format("Invalid address: %s", wxString::FromUTF8(host.c_str())));
-                                 Pump(*c);
+                                 c->Pump();
                              }
                              m_wake();
                              done->store(true);
@@ -141,7 +142,7 @@ bool VISCAIpLink::Send(VISCAIpCamera& camera, const unsigned char* data, int len
 {
     sockaddr_in dest{};
     dest.sin_family = AF_INET;
-    dest.sin_port = htons(static_cast<uint16_t>(m_settings.cameraPort));
+    dest.sin_port = htons(static_cast<uint16_t>(camera.transport.port));
     dest.sin_addr = camera.host;
     const ssize_t sent = ::sendto(m_udp, data, len, 0, reinterpret_cast<sockaddr*>(&dest), sizeof dest);
     if (sent < len) {
@@ -226,9 +227,10 @@ VISCAIpCamera* VISCAIpLink::CameraOfHost(in_addr host)
 {
     VISCAIpCamera* any = nullptr;
     for (auto& entry : m_scheduler.Cameras()) {
-        if (entry.second->serial)
-            continue;
-        VISCAIpCamera& c = static_cast<VISCAIpCamera&>(*entry.second);
+        auto* ip = dynamic_cast<VISCAIpCamera*>(entry.second.get());
+        if (!ip)
+            continue; // serial, or raw VISCA on a socket of its own
+        VISCAIpCamera& c = *ip;
         if (c.resolve != VISCAIpCamera::Resolved || c.host.s_addr != host.s_addr)
             continue;
         if (c.channel.exchange)

@@ -1,8 +1,10 @@
-// The VISCA engine's IP link: the one UDP socket through which every camera on
-// the network is reached, and the exchanges of VISCA over IP.
+// The VISCA engine's IP link: the one UDP socket through which every camera
+// that takes VISCA over IP is reached, and the exchanges of VISCA over IP; and
+// the host name lookups of every camera on the network.
 //
-// Datagrams go from the bound socket to the camera's port and are matched to a
-// camera by their sender's address. Each camera numbers its own datagrams,
+// Datagrams go from the bound socket to the camera's port (52381 unless its
+// transport names another) and are matched to a camera by their sender's
+// address. Each camera numbers its own datagrams,
 // every datagram with a new number whatever became of the one before; at its
 // first contact, after a sequence error and before its number would pass 255
 // the camera's count is reset with the control command RESET (a camera that
@@ -12,6 +14,7 @@
 #pragma once
 
 #include "VISCAScheduler.h"
+#include "VISCATransport.h"
 
 #include <netinet/in.h>
 
@@ -25,19 +28,26 @@
 
 class VISCAIpLink;
 
-// A camera on the network, with its own channel and numbering.
-struct VISCAIpCamera : VISCACamera {
-    explicit VISCAIpCamera(VISCAIpLink& ip) : link(ip) {}
+// A camera on the network, with its own channel: its host (looked up when
+// it is named) and how it takes VISCA.
+struct VISCANetCamera : VISCACamera {
     VISCAChannel* Channel() override { return &channel; }
+
+    VISCAChannel channel;
+    enum Resolve { Resolved, Resolving, Invalid } resolve = Resolved;
+    std::string hostText;
+    in_addr host{};
+    VISCATransport transport;
+};
+
+// A camera that takes VISCA over IP, with its own numbering.
+struct VISCAIpCamera : VISCANetCamera {
+    explicit VISCAIpCamera(VISCAIpLink& ip) : link(ip) {}
     void Pump() override;
     // Numbering starts afresh once it answers again.
     void WentOffline() override { needsReset = !ignoresReset; }
 
     VISCAIpLink& link;
-    VISCAChannel channel;
-    enum Resolve { Resolved, Resolving, Invalid } resolve = Resolved;
-    std::string hostText;
-    in_addr host{};
     // The number of the next datagram: every datagram takes a new one,
     // whatever became of the one before. RESET carries 0, so after it the
     // count goes on from 1.
@@ -60,7 +70,6 @@ public:
         // False: no socket at all.
         bool listen = true;
         int localPort = 52381;
-        int cameraPort = 52381;
         int replyTimeoutMs = 1500;
         bool logTraffic = true;
     };
@@ -79,8 +88,12 @@ public:
     // The socket's descriptor, or -1.
     int Descriptor() const { return m_udp; }
 
-    // A camera at HOST, an IPv4 address or a name that is looked up.
-    std::shared_ptr<VISCAIpCamera> NewCamera(const std::string& host);
+    // A camera at HOST, an IPv4 address or a name that is looked up, taking
+    // VISCA over IP on PORT.
+    std::shared_ptr<VISCAIpCamera> NewCamera(const std::string& host, int port);
+    // Looks CAMERA's host name up on a thread of its own; once it is found
+    // (or found invalid) the camera's next exchange starts.
+    void StartResolving(const std::shared_ptr<VISCANetCamera>& camera);
     // Starts the next exchange of CAMERA when none is in flight.
     void Pump(VISCAIpCamera& camera);
     // Reads every datagram that waits on the socket.
@@ -95,13 +108,12 @@ public:
     void JoinLookups();
 
 private:
-    void StartResolving(const std::shared_ptr<VISCAIpCamera>& camera);
     bool Send(VISCAIpCamera& camera, const unsigned char* data, int len, const VISCAJob& job);
     bool SendRequest(VISCAIpCamera& camera, VISCAExchange& ex);
     void End(VISCAIpCamera& camera, VISCAResult result);
     void ResetUnanswered(VISCAIpCamera& camera);
     void EndQuietly(VISCAIpCamera& camera);
-    // The camera at HOST, the one with an exchange in flight first.
+    // The camera over IP at HOST, the one with an exchange in flight first.
     VISCAIpCamera* CameraOfHost(in_addr host);
 
     Settings m_settings;

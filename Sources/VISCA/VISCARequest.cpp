@@ -11,6 +11,8 @@ const char* VISCAOutcomeName(VISCAOutcome outcome)
         return "error";
     case VISCAOutcome::Timeout:
         return "timeout";
+    case VISCAOutcome::Dropped:
+        return "dropped";
     case VISCAOutcome::Failed:
         return "failed";
     case VISCAOutcome::Offline:

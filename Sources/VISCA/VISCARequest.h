@@ -22,6 +22,7 @@ enum class VISCAOutcome {
     NotAReply,   // IP: a datagram that is not a VISCA reply; serial: only short messages
     ErrorReply,  // the camera answered with an error (VISCA or control)
     Timeout,     // no answer in time
+    Dropped,     // TCP: the connection closed while the answer was awaited
     Failed,      // sending or receiving failed, or the reply was malformed
     Offline,     // not sent: the camera is offline
     QueueFull,   // not sent: too many requests wait for the camera

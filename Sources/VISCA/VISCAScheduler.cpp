@@ -101,7 +101,8 @@ void VISCAScheduler::GoOnline(VISCACamera& camera)
 
 void VISCAScheduler::Finish(VISCACamera& camera, VISCAExchange& ex, VISCAResult result)
 {
-    const bool timedOut = result.outcome == VISCAOutcome::Timeout && !ex.heard;
+    const bool timedOut =
+        (result.outcome == VISCAOutcome::Timeout || result.outcome == VISCAOutcome::Dropped) && !ex.heard;
     if (ex.job.probe) {
         if (!timedOut && camera.state == VISCALinkState::Offline)
             GoOnline(camera);
@@ -113,6 +114,15 @@ void VISCAScheduler::Finish(VISCACamera& camera, VISCAExchange& ex, VISCAResult 
             GoOffline(camera);
     } else {
         camera.silent = 0;
+    }
+}
+
+void VISCAScheduler::Replaced(VISCACamera& camera)
+{
+    camera.forgotten = true;
+    if (camera.state == VISCALinkState::Offline) {
+        camera.state = VISCALinkState::Online;
+        NotifyState(camera);
     }
 }
 

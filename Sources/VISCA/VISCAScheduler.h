@@ -54,7 +54,8 @@ struct VISCAExchange {
     // IP: RESET first (Resetting); once it is answered the request waits for
     // the camera's pace (Pacing), then for its reply (Waiting), and after a
     // completion that came first for the acknowledge or data (AfterCompletion).
-    enum Phase { Resetting, Pacing, Waiting, AfterCompletion };
+    // Raw TCP: the request waits for its connection first (Connecting).
+    enum Phase { Resetting, Pacing, Connecting, Waiting, AfterCompletion };
     VISCAJob job;
     Phase phase = Waiting;
     VISCAClock::time_point deadline;
@@ -137,8 +138,12 @@ public:
     void Refuse(VISCAJob& job, int code, VISCAOutcome outcome);
     // EX, taken out of its channel, has ended with RESULT: its callback gets
     // it, and CAMERA's silences are counted (three in a row: offline; a probe
-    // that is answered: online again).
+    // that is answered: online again). An exchange whose connection closed
+    // before anything came counts as a silence too.
     void Finish(VISCACamera& camera, VISCAExchange& ex, VISCAResult result);
+    // CAMERA is let go for a link of another kind, which starts online: when
+    // it was offline, the state listener hears that it is online.
+    void Replaced(VISCACamera& camera);
     // The exchange in flight of CHANNEL timed out: a request that may go
     // twice goes again, first in its queue, when its camera answered before
     // (a camera that has gone silent is not asked twice); true when it does.

@@ -10,6 +10,7 @@
 #include "AppLog.h"
 #include "MyVISCA.h"
 #include "VISCAEngine.h"
+#include "VISCATransport.h"
 #include "WriteBack.h"
 
 #include <wx/file.h>
@@ -53,11 +54,13 @@ const char* kUsage =
     "                                       write a settings file back to a camera: what differs from the\n"
     "                                       camera's settings, one command at a time, each with its result\n"
     "  send [--bind ADDR] [--baud N] [--grace MS] TARGET NAME [A1 ... A18]\n"
-    "                                       one exchange with a camera, logged as the log pane shows it;\n"
-    "                                       TARGET is an IP address (optionally :port) or DEVICE:ADDRESS\n"
+    "                                       one exchange with a camera, logged as the log pane shows it\n"
     "  batch [--bind ADDR] [--baud N]       exchanges from standard input, one 'TARGET NAME [A1 ... A18]'\n"
     "                                       a line; each camera in order, cameras in parallel; one result\n"
     "                                       line per finished exchange\n"
+    "TARGET is a camera on the network, HOST (VISCA over IP, UDP 52381; a :PORT after it is the video\n"
+    "source's and is not used) or visca-ip://HOST:PORT, raw-udp://HOST:PORT, raw-tcp://HOST:PORT (raw\n"
+    "VISCA without the header; the port defaults to 52381, 1259, 5678), or a serial camera DEVICE:ADDRESS.\n"
     "NAME is a command enumerator such as COM_ZOOM_TELE or its value (0x060003).\n"
     "HEX is bytes as two hex digits each, separated by blanks or not.\n";
 
@@ -371,37 +374,64 @@ bool ParseLinkOptions(const std::vector<std::string>& args, bool grace, LinkOpti
     return true;
 }
 
-bool IsSerialTarget(const std::string& target)
+// A camera as a TARGET names it: the engine's address, whether it is on a
+// serial line, and how it takes VISCA when it is on the network.
+struct Target {
+    std::string text; // as given
+    std::string address;
+    bool serial = false;
+    VISCATransport transport;
+};
+
+// Reads TEXT as a target: a serial camera's path starts with "/", anything
+// else is a camera on the network (ParseVISCANetworkTarget). False with ERROR,
+// and nothing may be sent then.
+bool ParseTarget(const std::string& text, Target& target, std::string& error)
 {
-    return !target.empty() && target[0] == '/';
+    target.text = text;
+    target.serial = !text.empty() && text[0] == '/';
+    if (target.serial) {
+        target.address = text;
+        return true;
+    }
+    if (!ParseVISCANetworkTarget(text, target.address, target.transport, error)) {
+        error += "; nothing was sent";
+        return false;
+    }
+    return true;
 }
 
 // A camera session for the targets of one run, with an engine that has the
-// UDP socket when one of them is a camera on the network and the serial lines
-// of the others. Its results come on the engine's thread.
-std::unique_ptr<CameraSession> StartSession(const LinkOptions& options, const std::vector<std::string>& targets,
+// UDP socket when one of them takes VISCA over IP, the transports of the
+// cameras on the network and the serial lines of the others. Its results
+// come on the engine's thread.
+std::unique_ptr<CameraSession> StartSession(const LinkOptions& options, const std::vector<Target>& targets,
                                             std::string& error)
 {
     VISCAEngine::Options engineOptions;
     engineOptions.bindAddress = options.bind;
-    engineOptions.listen = std::any_of(targets.begin(), targets.end(), [](auto& t) { return !IsSerialTarget(t); });
+    engineOptions.listen =
+        std::any_of(targets.begin(), targets.end(), [](const Target& t) { return !t.serial && !t.transport.IsRaw(); });
     auto engine = std::make_unique<VISCAEngine>(engineOptions);
     if (engineOptions.listen && !engine->IsListening()) {
         error = "cannot bind the reply port " + std::to_string(engineOptions.localPort) +
                 (options.bind.empty() ? std::string() : " on " + options.bind);
         return nullptr;
     }
-    for (const std::string& t : targets) {
-        if (!IsSerialTarget(t))
+    for (const Target& t : targets) {
+        if (!t.serial)
             continue;
-        const std::string device = t.substr(0, t.rfind(':'));
+        const std::string device = t.address.substr(0, t.address.rfind(':'));
         if (!engine->OpenSerialLine(device, static_cast<int>(options.baud), nullptr)) {
-            error = "cannot open the serial device of '" + t + "'";
+            error = "cannot open the serial device of '" + t.text + "'";
             return nullptr;
         }
     }
     auto session = std::make_unique<CameraSession>([](std::function<void()> fn) { fn(); });
     session->SetEngine(std::move(engine));
+    for (const Target& t : targets)
+        if (!t.serial)
+            session->SetTransport(t.address, t.transport);
     return session;
 }
 
@@ -414,7 +444,9 @@ int Send(const std::vector<std::string>& args)
         return Fail(error);
     if (rest.size() < 2)
         return Fail("send needs a target and a command name");
-    const std::string target = rest[0];
+    Target target;
+    if (!ParseTarget(rest[0], target, error))
+        return Fail(error);
     const VISCACatalogueEntry* entry = nullptr;
     std::vector<unsigned char> v;
     if (!ParseCommand(std::vector<std::string>(rest.begin() + 1, rest.end()), entry, v, error))
@@ -430,7 +462,7 @@ int Send(const std::vector<std::string>& args)
     request.type = entry->type;
     std::copy(v.begin(), v.end(), request.args.begin());
     std::promise<VISCAResult> done;
-    session->Submit(target, IsSerialTarget(target), request, [&done](const VISCAResult& r) { done.set_value(r); });
+    session->Submit(target.address, target.serial, request, [&done](const VISCAResult& r) { done.set_value(r); });
     const VISCAResult result = done.get_future().get();
     // A completion that follows an acknowledge is logged as it arrives.
     if (result.Succeeded() && !IsVISCAInquiry(entry->type))
@@ -448,7 +480,7 @@ int Send(const std::vector<std::string>& args)
 
 // One line of a batch: TARGET NAME [A1 ... A18].
 struct BatchLine {
-    std::string target;
+    Target target;
     const VISCACatalogueEntry* entry = nullptr;
     VISCARequest request;
 };
@@ -475,7 +507,8 @@ int Batch(const std::vector<std::string>& args)
         if (words.size() < 2)
             return Fail("line " + std::to_string(number) + ": a target and a command name are needed");
         BatchLine line;
-        line.target = words[0];
+        if (!ParseTarget(words[0], line.target, error))
+            return Fail("line " + std::to_string(number) + ": " + error);
         std::vector<unsigned char> v;
         if (!ParseCommand(std::vector<std::string>(words.begin() + 1, words.end()), line.entry, v, error))
             return Fail("line " + std::to_string(number) + ": " + error);
@@ -484,9 +517,18 @@ int Batch(const std::vector<std::string>& args)
         lines.push_back(line);
     }
 
-    std::vector<std::string> targets;
-    for (const BatchLine& l : lines)
+    // One camera, one transport: a host named with two is a mistake.
+    std::map<std::string, const Target*> hosts;
+    std::vector<Target> targets;
+    for (const BatchLine& l : lines) {
+        const Target*& first = hosts[(l.target.serial ? "serial:" : "ip:") + l.target.address];
+        if (!first)
+            first = &l.target;
+        else if (!l.target.serial && first->transport != l.target.transport)
+            return Fail("'" + first->text + "' and '" + l.target.text +
+                        "' name one camera with two transports; nothing was sent");
         targets.push_back(l.target);
+    }
     SetLogSink(PrintLine);
     std::unique_ptr<CameraSession> session = StartSession(options, targets, error);
     if (!session) {
@@ -498,7 +540,7 @@ int Batch(const std::vector<std::string>& args)
     // queue, and the engine would drop slider values that a newer one replaces.)
     std::map<std::string, std::deque<BatchLine>> perTarget;
     for (const BatchLine& l : lines)
-        perTarget[l.target].push_back(l);
+        perTarget[l.target.text].push_back(l);
     std::mutex mutex;
     std::condition_variable finished;
     size_t done = 0;
@@ -513,9 +555,9 @@ int Batch(const std::vector<std::string>& args)
             l = queue.front();
             queue.pop_front();
         }
-        session->Submit(l.target, IsSerialTarget(l.target), l.request, [&, l](const VISCAResult& r) {
+        session->Submit(l.target.address, l.target.serial, l.request, [&, l](const VISCAResult& r) {
             std::ostringstream out;
-            out << "target=" << l.target << " name=" << l.entry->name << " result=" << r.code
+            out << "target=" << l.target.text << " name=" << l.entry->name << " result=" << r.code
                 << " class=" << (r.reply.empty() ? VISCAOutcomeName(r.outcome) : ClassName(r.replyClass));
             if (!r.reply.empty())
                 out << " reply=" << FormatHex(r.reply.data(), static_cast<int>(r.reply.size()));
@@ -527,7 +569,7 @@ int Batch(const std::vector<std::string>& args)
                 done++;
                 finished.notify_all();
             }
-            submitNext(l.target);
+            submitNext(l.target.text);
         });
     };
     std::vector<std::string> starts;
@@ -553,7 +595,9 @@ int SettingsPull(const std::vector<std::string>& args)
         return Fail(error);
     if (rest.size() != 2)
         return Fail("settings-pull needs a target and a file");
-    const std::string& target = rest[0];
+    Target target;
+    if (!ParseTarget(rest[0], target, error))
+        return Fail(error);
     SetLogSink(PrintLine);
     std::unique_ptr<CameraSession> session = StartSession(options, {target}, error);
     if (!session) {
@@ -563,7 +607,7 @@ int SettingsPull(const std::vector<std::string>& args)
     MyCameraInfo info;
     InitCameraInfo(info);
     std::promise<SettingsReadOutcome> done;
-    session->ReadSettings(target, IsSerialTarget(target), info,
+    session->ReadSettings(target.address, target.serial, info,
                           [&done](const SettingsReadOutcome& o) { done.set_value(o); });
     const SettingsReadOutcome read = done.get_future().get();
     session.reset();
@@ -623,8 +667,9 @@ int SettingsPush(const std::vector<std::string>& args)
         return Fail(error);
     if (rest.size() != 2)
         return Fail("settings-push needs a target and a file");
-    const std::string& target = rest[0];
-    const bool serial = IsSerialTarget(target);
+    Target target;
+    if (!ParseTarget(rest[0], target, error))
+        return Fail(error);
     // The file's values in a record of its own, as the station loads a file:
     // a file tells no lens, so its near limit goes only to a camera without one.
     MyCameraInfo values;
@@ -641,7 +686,8 @@ int SettingsPush(const std::vector<std::string>& args)
     MyCameraInfo current;
     InitCameraInfo(current);
     std::promise<IdentifyOutcome> identified;
-    session->Identify(target, serial, current, [&](const IdentifyOutcome& o) { identified.set_value(o); });
+    session->Identify(target.address, target.serial, current,
+                      [&](const IdentifyOutcome& o) { identified.set_value(o); });
     const IdentifyOutcome id = identified.get_future().get();
     if (!id.answered) {
         session.reset();
@@ -649,7 +695,8 @@ int SettingsPush(const std::vector<std::string>& args)
         return Fail("the camera does not answer; nothing was sent");
     }
     std::promise<SettingsReadOutcome> read;
-    session->ReadSettings(target, serial, id.info, [&](const SettingsReadOutcome& o) { read.set_value(o); });
+    session->ReadSettings(target.address, target.serial, id.info,
+                          [&](const SettingsReadOutcome& o) { read.set_value(o); });
     const SettingsReadOutcome now = read.get_future().get();
     if (!now.ok) {
         session.reset();
@@ -667,7 +714,7 @@ int SettingsPush(const std::vector<std::string>& args)
 
     std::promise<WriteBackOutcome> done;
     session->WriteBack(
-        target, serial, values, now.info, push,
+        target.address, target.serial, values, now.info, push,
         [](const WriteBackCommand& c) { PrintLine(wxString::FromUTF8(PushLine(c).c_str())); },
         [&](const WriteBackOutcome& o) { done.set_value(o); });
     const WriteBackOutcome outcome = done.get_future().get();

@@ -1,13 +1,15 @@
 // The VISCA engine on loopback against simulated cameras, each figure next to
 // a baseline measured in the same run:
 //  - one exchange (submission to callback) next to a bare UDP request and
-//    reply of the same sizes, and their ratio;
+//    reply of the same sizes, and their ratio; the same over raw VISCA (no
+//    header) on UDP and on a TCP connection, next to the same baseline;
 //  - exchanges per second with four cameras at once next to one camera;
 //  - a live camera's exchange time while another camera is dead next to the
 //    same camera alone.
 // Addresses: the engine receives on 127.0.72.1:52381, the bare socket on
-// 127.0.72.2:52381; cameras sit on 127.0.72.11 to 127.0.72.14; nothing answers
-// at 127.0.72.20.
+// 127.0.72.2:52381, the raw links' sockets on 127.0.72.4; cameras sit on
+// 127.0.72.11 to 127.0.72.14 (raw VISCA on UDP 1259 and TCP 5678 too);
+// nothing answers at 127.0.72.20.
 #include "AppLog.h"
 #include "SimHarness.h"
 #include "VISCAEngine.h"
@@ -53,15 +55,16 @@ VISCARequest Inquiry()
     return r;
 }
 
-// One exchange: from before Submit to the start of the callback, in microseconds.
-double TimedExchange(VISCAEngine& engine, const char* camera)
+// One exchange: from before Submit to the start of the callback, in
+// microseconds. The reply is CODE bytes long (VISCA over IP: with its header).
+double TimedExchange(VISCAEngine& engine, const char* camera, int code = 15)
 {
     std::promise<std::pair<int, Clock::time_point>> done;
     auto future = done.get_future();
     const Clock::time_point start = Clock::now();
     engine.Submit(camera, false, Inquiry(), [&done](const VISCAResult& r) { done.set_value({r.code, Clock::now()}); });
     const auto result = future.get();
-    if (result.first != 15) {
+    if (result.first != code) {
         std::fprintf(stderr, "exchange with %s failed: %d\n", camera, result.first);
         std::exit(1);
     }
@@ -125,7 +128,8 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
     wxInitializer wx;
-    camsim_test::SimProcess sim({"--ip", kCameras[0], "--ip", kCameras[1], "--ip", kCameras[2], "--ip", kCameras[3]},
+    camsim_test::SimProcess sim({"--ip", kCameras[0], "--ip", kCameras[1], "--ip", kCameras[2], "--ip", kCameras[3],
+                                 "--raw-udp", "1259", "--raw-tcp", "5678"},
                                 4);
     if (!sim.Ready()) {
         std::fprintf(stderr, "simulator did not start\n");
@@ -141,6 +145,15 @@ int main(int argc, char** argv)
     quiet.bindAddress = "127.0.72.3";
     quiet.logTraffic = false;
     VISCAEngine silentEngine(quiet);
+    // Raw VISCA: its sockets are its own, no UDP port 52381 is needed.
+    VISCAEngine::Options rawOptions = options;
+    rawOptions.bindAddress = "127.0.72.4";
+    rawOptions.listen = false;
+    VISCAEngine rawEngine(rawOptions);
+    const char* rawUdpCamera = kCameras[2];
+    const char* rawTcpCamera = kCameras[3];
+    rawEngine.SetTransport(rawUdpCamera, VISCATransport::Default(VISCATransportKind::RawUdp));
+    rawEngine.SetTransport(rawTcpCamera, VISCATransport::Default(VISCATransportKind::RawTcp));
     camsim_test::UdpPeer peer(kBare, 52381);
     if (!engine.IsListening() || !silentEngine.IsListening() || !peer.Bound()) {
         std::fprintf(stderr, "cannot bind 127.0.72.1-3:52381\n");
@@ -149,10 +162,12 @@ int main(int argc, char** argv)
 
     // 1. One exchange next to a bare request and reply, interleaved in blocks
     // so that both see the same machine.
-    std::vector<double> exchange, unlogged, bare;
-    for (int i = 0; i < 50; ++i) { // first contact and warm-up
+    std::vector<double> exchange, unlogged, bare, rawUdp, rawTcp;
+    for (int i = 0; i < 50; ++i) { // first contact (the TCP connection) and warm-up
         TimedExchange(engine, kCameras[0]);
         TimedExchange(silentEngine, kCameras[0]);
+        TimedExchange(rawEngine, rawUdpCamera, 7);
+        TimedExchange(rawEngine, rawTcpCamera, 7);
         TimedBare(peer, kCameras[0], static_cast<uint32_t>(i));
     }
     for (int block = 0; block < rounds / 100; ++block) {
@@ -161,15 +176,24 @@ int main(int argc, char** argv)
         for (int i = 0; i < 100; ++i)
             unlogged.push_back(TimedExchange(silentEngine, kCameras[0]));
         for (int i = 0; i < 100; ++i)
+            rawUdp.push_back(TimedExchange(rawEngine, rawUdpCamera, 7));
+        for (int i = 0; i < 100; ++i)
+            rawTcp.push_back(TimedExchange(rawEngine, rawTcpCamera, 7));
+        for (int i = 0; i < 100; ++i)
             bare.push_back(TimedBare(peer, kCameras[0], static_cast<uint32_t>(i)));
     }
     const double e = Median(exchange), u = Median(unlogged), b = Median(bare);
+    const double ru = Median(rawUdp), rt = Median(rawTcp);
     std::printf("rounds=%zu\n", exchange.size());
     std::printf("exchange_median_us=%.1f\n", e);
     std::printf("exchange_unlogged_median_us=%.1f\n", u);
     std::printf("bare_udp_median_us=%.1f\n", b);
     std::printf("ratio=%.2f (goal <= 1.2)\n", e / b);
     std::printf("ratio_unlogged=%.2f\n", u / b);
+    std::printf("raw_udp_median_us=%.1f\n", ru);
+    std::printf("raw_tcp_median_us=%.1f\n", rt);
+    std::printf("raw_udp_ratio=%.2f (to the bare UDP request and reply)\n", ru / b);
+    std::printf("raw_tcp_ratio=%.2f (to the bare UDP request and reply)\n", rt / b);
 
     // 2. Four cameras at once next to one.
     const int perCamera = std::max(200, rounds / 2);

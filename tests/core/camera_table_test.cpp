@@ -1,5 +1,6 @@
 // The table of known cameras: sixteen at most, one per address, deletion
-// moving later rows up, and the selected camera following its row.
+// moving later rows up, the selected camera following its row, and the
+// transports chosen for cameras.
 #include "CameraTable.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,33 @@ TEST(CameraTable, ClearForgetsCamerasSelectionAndDescriptors)
     EXPECT_EQ(table.FindByAddress("10.0.0.1:5961"), nullptr);
     // The same camera may be added again afterwards.
     EXPECT_EQ(table.Add(Camera(1)), 1);
+}
+
+TEST(CameraTable, ATransportChosenForACameraHoldsForItsHostAndOutlivesItsRow)
+{
+    CameraTable table;
+    const VISCATransport tcp = VISCATransport::Default(VISCATransportKind::RawTcp);
+    table.Add(Camera(1));
+    MyCameraSource second = Camera(1);
+    second.m_strIPAddress = "10.0.0.1:5962"; // another source of the same camera
+    table.Add(second);
+    table.Add(Camera(2));
+    table.Add(Camera(3, CONNECTION_SERIAL));
+    EXPECT_EQ(table.At(0)->m_transport, VISCATransport()) << "VISCA over IP on 52381 unless chosen";
+
+    EXPECT_TRUE(table.SetTransport(0, tcp));
+    EXPECT_EQ(table.At(0)->m_transport, tcp);
+    EXPECT_EQ(table.At(1)->m_transport, tcp) << "one host, one VISCA link";
+    EXPECT_EQ(table.At(2)->m_transport, VISCATransport());
+    EXPECT_FALSE(table.SetTransport(3, tcp)) << "a serial camera has no network transport";
+    EXPECT_FALSE(table.SetTransport(4, tcp));
+
+    // Refresh empties the table; the camera found again keeps its transport.
+    table.Clear();
+    table.Add(Camera(2));
+    table.Add(Camera(1));
+    EXPECT_EQ(table.At(0)->m_transport, VISCATransport());
+    EXPECT_EQ(table.At(1)->m_transport, tcp);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The rules the VISCA engine applies to requests, without sockets: how an
-// address names its camera (and so its link), which requests replace each
-// other while they wait, and which go ahead of the others.
+// address names its camera (and so its link) and its transport, which
+// requests replace each other while they wait, and which go ahead of the
+// others.
 #include "VISCAPolicy.h"
+#include "VISCATransport.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,50 @@ TEST(VISCAPolicy, NetworkAddressIsTheHostBeforeTheColon)
         EXPECT_EQ(t.valid, c.valid) << c.address;
         if (c.valid) {
             EXPECT_EQ(t.host, c.host) << c.address;
+        }
+    }
+}
+
+TEST(VISCAPolicy, ATargetNamesItsTransportAndPortOrMeansVISCAOverIP)
+{
+    struct Case {
+        const char* text;
+        const char* host; // empty: refused
+        const char* transport;
+        int port;
+        const char* error;
+    } cases[] = {
+        {"192.168.0.20", "192.168.0.20", "visca-ip", 52381, ""},
+        {"192.168.0.20:5961", "192.168.0.20", "visca-ip", 52381, ""}, // the video source's port
+        {"raw-tcp://192.168.0.20:5678", "192.168.0.20", "raw-tcp", 5678, ""},
+        {"raw-tcp://192.168.0.20", "192.168.0.20", "raw-tcp", 5678, ""},
+        {"raw-udp://camera-3.studio", "camera-3.studio", "raw-udp", 1259, ""},
+        {"raw-udp://camera-3.studio:1", "camera-3.studio", "raw-udp", 1, ""},
+        {"visca-ip://10.0.0.5:52400", "10.0.0.5", "visca-ip", 52400, ""},
+        {"raw-tcp://10.0.0.5:65535", "10.0.0.5", "raw-tcp", 65535, ""},
+        {"raw-tcp://10.0.0.5:65536", "", "", 0,
+         "port 65536 is out of range (1 to 65535) in 'raw-tcp://10.0.0.5:65536'"},
+        {"raw-tcp://10.0.0.5:0", "", "", 0, "port 0 is out of range (1 to 65535)"},
+        {"raw-tcp://10.0.0.5:99999999999", "", "", 0, "port 99999999999 is out of range"},
+        {"raw-tcp://10.0.0.5:-1", "", "", 0, "port '-1' is not a number from 1 to 65535"},
+        {"raw-tcp://10.0.0.5: 80", "", "", 0, "port ' 80' is not a number"},
+        {"raw-tcp://10.0.0.5:", "", "", 0, "no port given (a number from 1 to 65535) in 'raw-tcp://10.0.0.5:'"},
+        {"raw-tcp://:5678", "", "", 0, "names no host"},
+        {"udp://10.0.0.5:1259", "", "", 0, "unknown transport 'udp'"},
+        {"", "", "", 0, "names no host"},
+    };
+    for (const Case& c : cases) {
+        std::string host, error;
+        VISCATransport t;
+        const bool ok = ParseVISCANetworkTarget(c.text, host, t, error);
+        EXPECT_EQ(ok, *c.host != 0) << c.text;
+        if (ok) {
+            EXPECT_EQ(host, c.host) << c.text;
+            EXPECT_STREQ(t.Name(), c.transport) << c.text;
+            EXPECT_EQ(t.port, c.port) << c.text;
+            EXPECT_EQ(t.Url(host), std::string(c.transport) + "://" + c.host + ":" + std::to_string(c.port));
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
         }
     }
 }

@@ -149,11 +149,12 @@ TEST_F(Discovery, EachCameraIsListedOnceWithItsAddressAndName)
     const long row = RowOf("127.0.80.2:5961");
     List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     MyListCtrl* info = Frame()->GetSourceInfoList();
-    ASSERT_TRUE(RunLoopUntil([&] { return info->GetItemCount() == 8; }, 2000));
+    ASSERT_TRUE(RunLoopUntil([&] { return info->GetItemCount() == 9; }, 2000));
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Name", "DISC 2"},     {"URL", "127.0.80.2:5961"},     {"Video width", "0"},       {"Video height", "0"},
-        {"Audio channel", "0"}, {"Audio bits_per_sample", "0"}, {"Audio sample rate", "0"}, {"VISCA", "online"}};
-    for (int i = 0; i < 8; i++) {
+        {"Name", "DISC 2"},         {"URL", "127.0.80.2:5961"}, {"Video width", "0"},
+        {"Video height", "0"},      {"Audio channel", "0"},     {"Audio bits_per_sample", "0"},
+        {"Audio sample rate", "0"}, {"VISCA", "online"},        {"Protocol", "VISCA over IP, UDP 52381"}};
+    for (int i = 0; i < 9; i++) {
         EXPECT_EQ(info->GetItemText(i, 0).utf8_string(), expected[i].first);
         EXPECT_EQ(info->GetItemText(i, 1).utf8_string(), expected[i].second);
     }
@@ -226,7 +227,7 @@ TEST_F(Discovery, RefreshEmptiesBothListsAndDiscoveryFillsThemAgain)
     StartWithRuntime();
     ASSERT_TRUE(WaitListed(cameras)) << Log();
     List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetSourceInfoList()->GetItemCount() == 8; }, 2000));
+    ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetSourceInfoList()->GetItemCount() == 9; }, 2000));
 
     Click(Frame()->GetToolbar()->m_pRefresh);
     EXPECT_EQ(List()->GetItemCount(), 0);

@@ -1,5 +1,5 @@
-// Feeds arbitrary datagrams and serial bytes to the VISCA engine while
-// requests are in flight, so that every path of an exchange is reached:
+// Feeds arbitrary datagrams, raw VISCA bytes and serial bytes to the VISCA
+// engine while requests are in flight, so that every path of an exchange is reached:
 // resets, replies, errors, completions, cut-off and overlong messages,
 // cancelling and forgetting in between. The serial line is a pseudo-terminal
 // nobody answers; datagrams go to an address where nothing listens.
@@ -12,6 +12,8 @@
 //   3 C         camera C's RESET answered
 //   4 O         cancel the requests of owner O
 //   5 C         forget camera C
+//   6 R N ...   N bytes from the socket of raw camera R (a datagram or a TCP read)
+//   7 R K       raw camera R takes transport K from now on
 #include "MyVISCA.h"
 #include "VISCAEngine.h"
 
@@ -29,6 +31,17 @@
 namespace {
 
 const char* kHosts[] = {"127.0.70.250", "127.0.70.251", "127.0.70.252"};
+// Cameras that take raw VISCA, over UDP and over TCP, where nothing listens.
+const char* kRawHosts[] = {"127.0.70.253", "127.0.70.254"};
+
+VISCATransport RawTransport(unsigned k)
+{
+    VISCATransport t = VISCATransport::Default(k % 3 == 0   ? VISCATransportKind::RawUdp
+                                               : k % 3 == 1 ? VISCATransportKind::RawTcp
+                                                            : VISCATransportKind::ViscaIp);
+    t.port = 9;
+    return t;
+}
 
 const VISCA_COMMAND_TYPE kTypes[] = {
     INQ_ZOOM_POSITION,       COM_ZOOM_STOP,     COM_ZOOM_DIRECT, COM_PAN_TILT_DRIVE_UP,
@@ -62,16 +75,21 @@ struct Fixture {
         o.probeIntervalMs = 10;
         o.queueLimit = 8;
         engine = std::make_unique<VISCAEngine>(o);
+        engine->SetTransport(kRawHosts[0], RawTransport(0));
+        engine->SetTransport(kRawHosts[1], RawTransport(1));
     }
 
     // Two network cameras, two cameras on the line, one serial camera no
-    // reply can come from, and an address that names no camera.
+    // reply can come from, an address that names no camera, and the two
+    // cameras that take raw VISCA.
     std::string Address(uint8_t c, bool& serial) const
     {
-        const unsigned k = c % 6;
+        const unsigned k = c % 8;
         serial = k >= 2 && k <= 4;
         if (serial)
             return serialCameras[k - 2];
+        if (k >= 6)
+            return kRawHosts[k - 6];
         return k == 5 ? "not an address" : kHosts[k];
     }
 
@@ -104,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_results++;
     };
     // Something in flight everywhere before the bytes come.
-    for (uint8_t c : {0, 1, 2, 3}) {
+    for (uint8_t c : {0, 1, 2, 3, 6, 7}) {
         bool serial = false;
         const std::string address = f.Address(c, serial);
         VISCARequest r;
@@ -115,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t i = 0;
     auto next = [&]() -> uint8_t { return i < size ? data[i++] : 0; };
     while (i < size) {
-        const uint8_t op = next() % 6;
+        const uint8_t op = next() % 8;
         switch (op) {
         case 0: {
             bool serial = false;
@@ -158,10 +176,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             engine.Forget(address, serial);
             break;
         }
+        case 6: {
+            const char* host = kRawHosts[next() % 2];
+            const size_t n = std::min<size_t>(next(), size - i);
+            std::vector<unsigned char> d(data + i, data + i + n);
+            engine.InjectRawBytes(host, n ? d.data() : nullptr, static_cast<int>(n));
+            i += n;
+            break;
+        }
+        case 7: {
+            const uint8_t r = next();
+            engine.SetTransport(kRawHosts[r % 2], RawTransport(next()));
+            break;
+        }
         }
     }
-    // Everything back to the start: the cameras forgotten, the line closed.
-    for (uint8_t c = 0; c < 6; ++c) {
+    // Everything back to the start: the cameras forgotten with their first
+    // transports, the line closed.
+    engine.SetTransport(kRawHosts[0], RawTransport(0));
+    engine.SetTransport(kRawHosts[1], RawTransport(1));
+    for (uint8_t c = 0; c < 8; ++c) {
         bool serial = false;
         const std::string address = f.Address(c, serial);
         engine.Forget(address, serial);

@@ -1,6 +1,7 @@
 // What the VISCA engine tests share: requests and their results, waiting for
-// the log, cameras played by the test over UDP, and pseudo-terminals whose far
-// end the test plays.
+// the log, cameras played by the test over UDP, pseudo-terminals whose far
+// end the test plays, the state changes the engine reports, and running the
+// command-line tool.
 #pragma once
 
 #include "LogCapture.h"
@@ -12,10 +13,17 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace visca_test {
@@ -256,6 +264,58 @@ private:
     int m_slave = -1;
     std::string m_path;
 };
+
+// Records the state changes the engine reports.
+class StateLog {
+public:
+    void Attach(VISCAEngine& engine)
+    {
+        engine.SetStateListener([this](const std::string& address, bool, VISCALinkState state) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_changes.push_back({address, state});
+            m_changed.notify_all();
+        });
+    }
+    bool WaitFor(const std::string& address, VISCALinkState state, int waitMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
+            return std::find(m_changes.begin(), m_changes.end(), std::make_pair(address, state)) != m_changes.end();
+        });
+    }
+    std::vector<std::pair<std::string, VISCALinkState>> Changes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_changes;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::pair<std::string, VISCALinkState>> m_changes;
+};
+
+// What a program printed (standard error included) and its exit status.
+struct ToolOutput {
+    std::string text;
+    int status = -1;
+};
+
+// Runs PROGRAM with ARGS and INPUT on its standard input, through the shell.
+inline ToolOutput RunTool(const std::string& program, const std::string& args, const std::string& input = std::string())
+{
+    const std::string command = "printf '%s' '" + input + "' | " + program + " " + args + " 2>&1";
+    ToolOutput out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe))
+        out.text += buf;
+    const int status = ::pclose(pipe);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
 
 // The path of the serial line in a simulator's ready line.
 inline std::string SerialPathOf(const std::string& readyLine)

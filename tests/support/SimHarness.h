@@ -101,8 +101,9 @@ struct Reply {
     uint16_t type = 0;
     uint32_t seq = 0;
     uint16_t length = 0;
-    Bytes message; // the payload after the 8-byte header
-    Bytes raw;     // the whole datagram
+    Bytes message;     // the payload after the 8-byte header
+    Bytes raw;         // the whole datagram
+    uint16_t from = 0; // the sender's port
 };
 
 // A controller's UDP socket on a loopback address.
@@ -150,10 +151,13 @@ public:
         if (poll(&p, 1, timeoutMs) <= 0)
             return std::nullopt;
         uint8_t buf[512];
-        ssize_t n = recv(m_fd, buf, sizeof buf, 0);
+        sockaddr_in sender{};
+        socklen_t senderLen = sizeof sender;
+        ssize_t n = recvfrom(m_fd, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&sender), &senderLen);
         if (n < 0)
             return std::nullopt;
         Reply r;
+        r.from = ntohs(sender.sin_port);
         r.raw.assign(buf, buf + n);
         if (n >= 8) {
             r.type = static_cast<uint16_t>(buf[0] << 8 | buf[1]);
@@ -199,6 +203,69 @@ public:
 private:
     int m_fd = -1;
     bool m_bound = false;
+};
+
+// A controller's TCP connection to a camera's raw VISCA port, bound to a
+// loopback address of its own.
+class TcpPeer {
+public:
+    TcpPeer(const char* local, const char* camera, uint16_t port, int timeoutMs = 2000)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        inet_pton(AF_INET, local, &a.sin_addr);
+        if (bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+            return;
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        inet_pton(AF_INET, camera, &to.sin_addr);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!m_connected && std::chrono::steady_clock::now() < end) {
+            m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+            if (!m_connected)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~TcpPeer() { close(m_fd); }
+    TcpPeer(const TcpPeer&) = delete;
+    TcpPeer& operator=(const TcpPeer&) = delete;
+    bool Connected() const { return m_connected; }
+
+    bool Send(const Bytes& b) { return ::send(m_fd, b.data(), b.size(), MSG_NOSIGNAL) == ssize_t(b.size()); }
+    // Bytes until COUNT messages (each up to FF) have come, the camera has
+    // been quiet for WAIT_MS, or it closed the connection.
+    Bytes ReadMessages(size_t count, int waitMs = 1000)
+    {
+        Bytes got;
+        size_t messages = 0;
+        pollfd p{m_fd, POLLIN, 0};
+        while (messages < count && poll(&p, 1, waitMs) > 0) {
+            uint8_t buf[512];
+            const ssize_t n = recv(m_fd, buf, sizeof buf, 0);
+            if (n <= 0) {
+                m_closed = true;
+                break;
+            }
+            for (ssize_t i = 0; i < n; ++i)
+                messages += buf[i] == 0xFF;
+            got.insert(got.end(), buf, buf + n);
+        }
+        return got;
+    }
+    // The camera closed the connection (seen by ReadMessages or within WAIT_MS).
+    bool Closed(int waitMs = 1000)
+    {
+        if (!m_closed)
+            ReadMessages(SIZE_MAX, waitMs);
+        return m_closed;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+    bool m_closed = false;
 };
 
 // Pan and tilt of a position reply 90 50 0p 0p 0p 0p 0t 0t 0t 0t FF as signed values.

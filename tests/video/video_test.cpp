@@ -204,16 +204,18 @@ TEST_F(VideoTest, FourCamerasFillTheGridInTickingOrderAndReportTheirVideo)
     const long row = WaitListed(VideoCameras::Url(order[2]));
     Frame()->GetCameraList()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     MyListCtrl* info = Frame()->GetSourceInfoList();
-    // After the seven rows of the record and the VISCA state.
-    ASSERT_TRUE(RunLoopUntil([&] { return info->GetItemCount() == 13; }, 3000));
+    // After the seven rows of the record, the VISCA state and the protocol.
+    ASSERT_TRUE(RunLoopUntil([&] { return info->GetItemCount() == 14; }, 3000));
     EXPECT_EQ(info->GetItemText(7, 0), "VISCA");
-    ASSERT_TRUE(RunLoopUntil([&] { return info->GetItemText(10, 1) != "0.0"; }, 3000));
-    EXPECT_EQ(info->GetItemText(8, 0), "Video size");
-    EXPECT_EQ(info->GetItemText(8, 1), "160 x 90");
-    EXPECT_EQ(info->GetItemText(9, 1), "25.00");
+    EXPECT_EQ(info->GetItemText(8, 0), "Protocol");
+    EXPECT_EQ(info->GetItemText(8, 1), "VISCA over IP, UDP 52381");
+    ASSERT_TRUE(RunLoopUntil([&] { return info->GetItemText(11, 1) != "0.0"; }, 3000));
+    EXPECT_EQ(info->GetItemText(9, 0), "Video size");
+    EXPECT_EQ(info->GetItemText(9, 1), "160 x 90");
+    EXPECT_EQ(info->GetItemText(10, 1), "25.00");
     EXPECT_EQ(info->GetItemText(2, 1), "160");
-    const double received = atof(info->GetItemText(10, 1).utf8_string().c_str());
-    const double shown = atof(info->GetItemText(11, 1).utf8_string().c_str());
+    const double received = atof(info->GetItemText(11, 1).utf8_string().c_str());
+    const double shown = atof(info->GetItemText(12, 1).utf8_string().c_str());
     EXPECT_NEAR(received, 25, 8);
     EXPECT_NEAR(shown, received, 8);
 
@@ -239,7 +241,7 @@ TEST_F(VideoTest, FourCamerasFillTheGridInTickingOrderAndReportTheirVideo)
     Check(WaitListed(VideoCameras::Url(order[2])), false);
     EXPECT_FALSE(Tile(2)->IsLoaded());
     EXPECT_EQ(Tile(3)->GetSource().m_strIPAddress.utf8_string(), VideoCameras::Url(order[3]));
-    EXPECT_TRUE(RunLoopUntil([&] { return info->GetItemCount() == 8; }, 3000)) << "its video rows go";
+    EXPECT_TRUE(RunLoopUntil([&] { return info->GetItemCount() == 9; }, 3000)) << "its video rows go";
 }
 
 // The camera is restarted with another picture size, as a camera does when

@@ -71,16 +71,7 @@ std::string MessageOf(const VISCARequest& r, unsigned char address = 0x81)
 // (through the shell) and returns what it printed, standard error included.
 std::string RunCli(const std::string& args, const std::string& input = std::string())
 {
-    const std::string command = "printf '%s' '" + input + "' | " + std::string(TAVLIN_VISCA_CLI) + " " + args + " 2>&1";
-    FILE* out = ::popen(command.c_str(), "r");
-    if (!out)
-        return std::string();
-    std::string text;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, out))
-        text += buf;
-    ::pclose(out);
-    return text;
+    return RunTool(TAVLIN_VISCA_CLI, args, input).text;
 }
 
 // Pan and tilt of an INQ_PT_POSITION reply.
@@ -88,36 +79,6 @@ bool PanTiltOf(const VISCAResult& r, int& pan, int& tilt)
 {
     return camsim_test::PanTilt(Bytes(r.reply.begin(), r.reply.end()), pan, tilt);
 }
-
-// Records the state changes the engine reports.
-class StateLog {
-public:
-    void Attach(VISCAEngine& engine)
-    {
-        engine.SetStateListener([this](const std::string& address, bool, VISCALinkState state) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_changes.push_back({address, state});
-            m_changed.notify_all();
-        });
-    }
-    bool WaitFor(const std::string& address, VISCALinkState state, int waitMs)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
-            return std::find(m_changes.begin(), m_changes.end(), std::make_pair(address, state)) != m_changes.end();
-        });
-    }
-    std::vector<std::pair<std::string, VISCALinkState>> Changes()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_changes;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::pair<std::string, VISCALinkState>> m_changes;
-};
 
 class Engine : public ::testing::Test {
 protected:

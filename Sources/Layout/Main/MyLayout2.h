@@ -92,6 +92,10 @@ public:
     // The engine says the camera of ADDRESS answers (ONLINE) or not: its rows
     // in the camera list and its source information show it.
     void SetCameraState(const wxString& address, bool serial, bool online);
+    // How the IP camera of row ROW takes VISCA from now on: the camera
+    // table, the session's engine and the source information follow. False
+    // for a row that is not an IP camera.
+    bool SetCameraTransport(int row, const VISCATransport& transport);
 
     // Opens a web page in the default browser (wxLaunchDefaultBrowser);
     // tests replace it. False when no browser could be started.
@@ -163,6 +167,8 @@ public:
     void OnSelected(wxListEvent& event);
     void OnCameraNumSelected(wxCommandEvent& event);
     void OnCameraDeleteSelected(wxCommandEvent& event);
+    // "Protocol..." in the camera list's menu: the protocol dialog of the row's camera.
+    void OnCameraProtocolSelected(wxCommandEvent& event);
 
     // Splitters.
     void OnPaintMainSplitter(wxPaintEvent& event);

@@ -1,12 +1,13 @@
 // The main frame's camera table and the handlers of the camera list: adding
-// found cameras, the source information, checking, unchecking, renumbering and
-// deleting.
+// found cameras, the source information, checking, unchecking, renumbering,
+// a camera's protocol and deleting.
 #include "MyLayout2.h"
 
 #include "AppLog.h"
 #include "MyListCtrl.h"
 #include "MyToolbar.h"
 #include "CameraSession.h"
+#include "MyProtocolDialog.h"
 #include "MySimpleWindow.h"
 
 #include <wx/button.h>
@@ -34,8 +35,9 @@ int MyLayout2::AddSourceItem(MyCameraSource* source, int cameraNumber)
 }
 
 namespace {
-// The video rows come after the seven rows of the record and the VISCA state.
-constexpr long VIDEO_ROW = 8;
+// The video rows come after the seven rows of the record, the VISCA state and
+// the protocol.
+constexpr long VIDEO_ROW = 9;
 } // namespace
 
 void MyLayout2::SetNDILib(const NDIlib_runtime* ndi)
@@ -58,6 +60,9 @@ void MyLayout2::UpdateSourceInfo(MyCameraSource* source)
         {_("Audio bits_per_sample"), wxString::Format("%d", source->m_nAudioBitsPerSample)},
         {_("Audio sample rate"), wxString::Format("%d", source->m_nAudioSampleRate)},
         {_("VISCA"), m_cameras.IsOnline(*source) ? _("online") : _("offline")},
+        {_("Protocol"), source->m_nConnectionType == CONNECTION_SERIAL
+                            ? _("serial line")
+                            : wxString::FromUTF8(source->m_transport.Describe().c_str())},
     };
     long row = 0;
     for (const auto& r : rows) {
@@ -174,6 +179,33 @@ void MyLayout2::OnCameraDeleteSelected(wxCommandEvent& event)
     m_cameras.Remove(event.GetInt());
     UpdateToolbar();
     StationChanged();
+}
+
+void MyLayout2::OnCameraProtocolSelected(wxCommandEvent& event)
+{
+    const int row = event.GetInt();
+    const MyCameraSource* camera = m_cameras.At(row);
+    if (!camera || camera->m_nConnectionType == CONNECTION_SERIAL)
+        return;
+    MyProtocolDialog dialog(this, camera->m_strIPAddress, camera->m_transport);
+    if (dialog.ShowModal() == wxID_OK)
+        SetCameraTransport(row, dialog.GetTransport());
+}
+
+bool MyLayout2::SetCameraTransport(int row, const VISCATransport& transport)
+{
+    if (!m_cameras.SetTransport(row, transport))
+        return false;
+    const MyCameraSource& camera = *m_cameras.At(row);
+    // The engine knows the camera by its host; its next request goes the new way.
+    if (m_pSession)
+        m_pSession->SetTransport(camera.m_strIPAddress.utf8_string(), transport);
+    SendLogMessage(wxString::Format("Protocol of %s: %s.", camera.m_strIPAddress,
+                                    wxString::FromUTF8(transport.Describe().c_str())));
+    const long shown = m_pCameraList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (MyCameraSource* selected = m_cameras.At(shown))
+        UpdateSourceInfo(selected);
+    return true;
 }
 
 void MyLayout2::ShowCameraState(int row)

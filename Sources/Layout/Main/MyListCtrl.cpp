@@ -50,6 +50,8 @@ wxMenu* MyListCtrl::CreateCameraMenu(long row)
     menu->SetClientData(reinterpret_cast<void*>((intptr_t)row));
     menu->AppendSubMenu(classMenu, _("CLASS"));
     menu->AppendSubMenu(idMenu, _("ID"));
+    if (row >= 0 && row < GetItemCount() && !GetItemText(row, COLUMN_ADDRESS).Contains("/dev/"))
+        menu->Append(ID_MENU_PROTOCOL, _("Protocol..."));
     menu->Append(ID_MENU_DELETE, _("DELETE"));
     // Choices in the submenus reach the top menu's handler too.
     menu->Bind(wxEVT_MENU, &MyListCtrl::OnMenuSelected, this);
@@ -92,9 +94,10 @@ void MyListCtrl::OnMenuSelected(wxCommandEvent& event)
 
     const int id = event.GetId();
     const bool isDelete = id == ID_MENU_DELETE;
+    const bool isProtocol = id == ID_MENU_PROTOCOL;
     const bool isClass = id >= ID_MENU_CLASS_FIRST && id <= ID_MENU_CLASS_LAST && id != ID_MENU_CLASS_SKIPPED;
     const bool isID = id >= ID_MENU_ID_FIRST && id <= ID_MENU_ID_LAST;
-    if (!isDelete && !isClass && !isID)
+    if (!isDelete && !isProtocol && !isClass && !isID)
         return;
 
     const wxString current = GetItemText(row, COLUMN_CLASS_ID);
@@ -107,6 +110,13 @@ void MyListCtrl::OnMenuSelected(wxCommandEvent& event)
 
     if (IsItemChecked(row)) {
         wxMessageBox(_("The camera should not be selected."), _("Notice"), wxOK);
+        return;
+    }
+
+    if (isProtocol) {
+        const wxString address = GetItemText(row, COLUMN_ADDRESS);
+        if (!address.Contains("/dev/"))
+            QueueToParent(wxEVT_COMMAND_CAMERA_PROTOCOL_SELECTED, (int)row, address);
         return;
     }
 

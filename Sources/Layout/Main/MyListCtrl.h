@@ -1,8 +1,9 @@
 // The report lists of the main frame's left side. The camera list (with check
 // boxes) shows one row per known camera: "ADDRESS", "NAME" and "CLASS/ID"; a
-// right click offers a menu that gives a camera its class and ID digits or
-// deletes it. The source-information list shows the selected camera's details
-// and offers no menu.
+// right click offers a menu that gives a camera its class and ID digits,
+// opens the protocol dialog of an IP camera ("Protocol...", handled by the
+// frame) or deletes it. The source-information list shows the selected
+// camera's details and offers no menu.
 #pragma once
 
 #include <wx/listctrl.h>
@@ -20,7 +21,8 @@ public:
         ID_MENU_ID_BASE = 20,
         ID_MENU_ID_FIRST = 21,
         ID_MENU_ID_LAST = 35,
-        ID_MENU_DELETE = 100
+        ID_MENU_DELETE = 100,
+        ID_MENU_PROTOCOL = 101
     };
     enum { COLUMN_ADDRESS = 0, COLUMN_NAME = 1, COLUMN_CLASS_ID = 2 };
 
@@ -29,7 +31,8 @@ public:
     // Appends a row for SOURCE (a MyCameraSource); a NUMBER of 0 or more is shown in the CLASS/ID column.
     void AddSource(void* source, int number);
 
-    // The right-click menu for ROW (stored as the menu's client data). The caller owns it.
+    // The right-click menu for ROW (stored as the menu's client data); an IP
+    // camera's has "Protocol..." too. The caller owns it.
     wxMenu* CreateCameraMenu(long row);
     // The row the right-click menu acts on: the first selected row, or -1.
     long MenuRow() const;
