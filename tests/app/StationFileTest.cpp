@@ -82,6 +82,11 @@ TEST_F(Station, ComesBackWithItsCamerasInTheirTilesItsPanesAndItsWindow)
     MyCameraSource listed;
     listed.m_strName = listed.m_strIPAddress = listed.m_strURL = "127.0.76.12:5961";
     ASSERT_GT(Frame()->AddSourceItem(&listed, -1), 0);
+    // C's VISCA goes raw over TCP.
+    VISCATransport raw;
+    raw.kind = VISCATransportKind::RawTcp;
+    raw.port = 5678;
+    ASSERT_TRUE(Frame()->SetCameraTransport(3, raw));
     const std::vector<std::string> tiles = Tiles();
     ASSERT_EQ(tiles, (std::vector<std::string>{"127.0.76.11:5961", serial, "127.0.76.10:5961", ""}));
     const std::vector<std::string> listedBefore = Listed();
@@ -106,6 +111,8 @@ TEST_F(Station, ComesBackWithItsCamerasInTheirTilesItsPanesAndItsWindow)
     StopApp();
     StartApp();
     EXPECT_EQ(Listed(), listedBefore);
+    EXPECT_TRUE(Frame()->GetCameraSources()[3].m_transport == raw) << "the protocol chosen for C";
+    EXPECT_TRUE(Frame()->GetCameraSources()[2].m_transport == VISCATransport());
     EXPECT_EQ(Tiles(), tiles);
     EXPECT_FALSE(Frame()->IsLogShown());
     EXPECT_TRUE(Frame()->IsHighQuality());

@@ -205,6 +205,7 @@ bool MyLayout2::SetCameraTransport(int row, const VISCATransport& transport)
     const long shown = m_pCameraList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (MyCameraSource* selected = m_cameras.At(shown))
         UpdateSourceInfo(selected);
+    StationChanged();
     return true;
 }
 

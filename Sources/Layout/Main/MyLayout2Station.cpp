@@ -45,6 +45,10 @@ StationState MyLayout2::CaptureStation() const
         camera.serial = source.m_nConnectionType != CONNECTION_IP;
         if (camera.serial)
             camera.baud = m_serialLines.Baud(SerialLineUsers::DeviceOf(camera.address));
+        if (!camera.serial && source.m_transport != VISCATransport()) {
+            camera.transport = source.m_transport.Name();
+            camera.port = source.m_transport.port;
+        }
         camera.checked = row < m_pCameraList->GetItemCount() && m_pCameraList->IsItemChecked(row);
         MyImagePanel** tiles = m_pSimpleWindow->GetImagePanels();
         for (int t = 0; t < MySimpleWindow::MAX_TILES; t++)
@@ -104,7 +108,12 @@ void MyLayout2::RestoreStation(const StationState& s)
             number = colon == std::string::npos ? 1 : std::max(1, atoi(c.address.c_str() + colon + 1));
             source.m_nCameraNumber = number;
         }
-        AddSourceItem(&source, number);
+        const int count = AddSourceItem(&source, number);
+        VISCATransport transport;
+        if (count > 0 && !c.serial && !c.transport.empty() && ParseVISCATransportName(c.transport, transport.kind)) {
+            transport.port = c.port > 0 ? c.port : VISCATransport::DefaultPort(transport.kind);
+            SetCameraTransport(count - 1, transport);
+        }
     }
     std::vector<const StationCamera*> checked;
     for (const StationCamera& c : s.cameras)
