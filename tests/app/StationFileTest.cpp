@@ -2,6 +2,7 @@
 // tiles, panes, quality and window, across a real close and start of the
 // application; a station file that cannot be read starts a fresh station.
 #include "AppHarness.h"
+#include "EngineHarness.h"
 #include "MyImagePanel.h"
 #include "MyLayout2.h"
 #include "MyListCtrl.h"
@@ -69,9 +70,7 @@ TEST_F(Station, ComesBackWithItsCamerasInTheirTilesItsPanesAndItsWindow)
 {
     camsim_test::SimProcess sim({"--serial", "1"}, 1);
     ASSERT_TRUE(sim.Ready());
-    const std::string& ready = sim.Lines()[0]; // camera serial=/dev/pts/N address=81
-    const size_t at = ready.find("serial=");
-    const std::string serial = ready.substr(at + 7, ready.find(' ', at) - at - 7) + ":1";
+    const std::string serial = visca_test::SerialPathOf(sim.Lines()[0]) + ":1";
 
     ASSERT_TRUE(Folder().rfind("/tmp/tavlin-config-", 0) == 0) << "the tests never touch the user's own file";
     StartApp();
