@@ -18,6 +18,12 @@
 #   TAVLIN_DEMO_CAMERAS=2 scripts/run-demo.sh
 #   TAVLIN_DEMO_SIZE=1920x1080 scripts/run-demo.sh
 #   TAVLIN_DEMO_RUNTIME=standin scripts/run-demo.sh   # the stand-in even as root
+#   TAVLIN_DEMO_LOADED=1 scripts/run-demo.sh   # the cameras checked in their tiles
+#
+# With TAVLIN_DEMO_LOADED=1 the station starts from a station file of the
+# demo's own (in a temporary configuration folder, never yours) that has the
+# cameras checked; TAVLIN_START_VIEW=advanced then opens the advanced mode
+# once they are read.
 #
 # The station needs an X display ($DISPLAY); scripts/screenshot.sh runs it
 # under Xvfb instead. Closing the window stops the simulated cameras too.
@@ -47,6 +53,23 @@ vendor="$ROOT/build/ndi-runtime/lib"
 pids=()
 hosts=()
 config=""
+stationdir=""
+
+# With TAVLIN_DEMO_LOADED=1, a station file of the demo's own with the cameras
+# at ADDRESSES (host:port) checked in tiles 1 to 4.
+demo_station() {
+  [ "${TAVLIN_DEMO_LOADED:-0}" = 1 ] || return 0
+  stationdir=$(mktemp -d)
+  mkdir -p "$stationdir/tavlin"
+  local cameras="" tile=0
+  for a in "$@"; do
+    cameras="${cameras:+$cameras,}{\"address\":\"$a\",\"name\":\"CAMSIM (Camera $((tile + 1)))\",\"url\":\"$a\",\"serial\":false,\"checked\":true,\"tile\":$tile}"
+    tile=$((tile + 1))
+  done
+  printf '{"version":1,"cameras":[%s],"panes":{"address":true,"log":true},"highQuality":false}\n' \
+    "$cameras" >"$stationdir/tavlin/station.json"
+  export XDG_CONFIG_HOME="$stationdir"
+}
 
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -56,6 +79,7 @@ cleanup() {
     ip link delete "${h}h" 2>/dev/null || true
   done
   [ -n "$config" ] && rm -rf "$config"
+  [ -n "$stationdir" ] && rm -rf "$stationdir"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -101,6 +125,7 @@ if [ "${TAVLIN_DEMO_RUNTIME:-vendor}" = vendor ] && [ -e "$vendor/libndi.so.6" ]
   done
   echo "run-demo: simulated cameras at 10.70.1.2 to 10.70.$count.2 through the vendor's NDI runtime" \
        "($vendor/libndi.so.6)"
+  demo_station $(for n in $(seq "$count"); do echo "10.70.$n.2:5961"; done)
   build/bin/tavlin-manager "$@"
 else
   echo "run-demo: the vendor's NDI runtime needs root and build/ndi-runtime (scripts/setup.sh);" \
@@ -110,6 +135,7 @@ else
     args+=(--ip "127.0.0.$((10 + n)),name=CAMSIM (Camera $n)")
   done
   start_camera build/bin/tavlin-camsim "${args[@]}"
+  demo_station $(for n in $(seq "$count"); do echo "127.0.0.$((10 + n)):5961"; done)
   # The cameras hold port 52381 on their own loopback addresses, so the
   # station takes its VISCA replies on 127.0.0.1 rather than on all interfaces.
   TAVLIN_VISCA_BIND=${TAVLIN_VISCA_BIND:-127.0.0.1} NDI_RUNTIME_DIR_V4="$ROOT/build/ndi-standin" \

@@ -1,5 +1,7 @@
 #include "ControlMappings.h"
 
+#include <set>
+
 #include "ValueTables.h"
 
 namespace {
@@ -304,6 +306,41 @@ wxString ControlValueText(const ControlRow& row, int value, const ControlContext
     }
     const int c = ControlChoiceOf(row, value);
     return c >= 0 ? wxString(row.choices[c].text) : Raw(value);
+}
+
+std::vector<wxString> ControlWidestValueTexts(const ControlRow& row)
+{
+    std::vector<wxString> widest;
+    size_t longest = 0;
+    std::set<wxString> shapes;
+    auto consider = [&](const wxString& text) {
+        wxString shape = text;
+        for (wxUniCharRef c : shape)
+            if (c >= '0' && c <= '9')
+                c = '0';
+        if (shape.length() < longest || !shapes.insert(shape).second)
+            return;
+        if (shape.length() > longest) {
+            longest = shape.length();
+            widest.clear();
+        }
+        widest.push_back(text);
+    };
+    if (row.kind == ControlKind::Local) {
+        consider(wxString::Format("%d", row.minimum));
+        consider(wxString::Format("%d", row.maximum));
+        return widest;
+    }
+    for (const bool qlbLens : {false, true})
+        for (const bool extColor : {false, true}) {
+            ControlContext context;
+            context.qlbLens = qlbLens;
+            context.extColor = extColor;
+            const int maximum = ControlMaximum(row, context);
+            for (int p = 0; p <= maximum; ++p)
+                consider(ControlValueText(row, ControlValueOfPosition(row, p, context), context));
+        }
+    return widest;
 }
 
 int ControlChoiceOf(const ControlRow& row, int value)

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include <string>
+#include <vector>
 
 // The model's capabilities the rows depend on.
 struct ControlContext {
@@ -58,6 +59,12 @@ bool ControlPositionOfValue(const ControlRow& row, int value, const ControlConte
 // The text of the value box for VALUE: the table's label, or the raw value in
 // parentheses, "(25)", when VALUE is outside the table.
 wxString ControlValueText(const ControlRow& row, int value, const ControlContext& context);
+
+// The texts a value box of ROW can show that may be its widest: over every
+// slider position and every model's capabilities, the texts of the most
+// characters, digits counted alike (fonts draw them equally wide), one text
+// per shape. A window sizes the box from the widest of these in its font.
+std::vector<wxString> ControlWidestValueTexts(const ControlRow& row);
 
 // Choices (toggles: 0 the first button, 1 the second; combos in their order).
 // The index of the choice of VALUE, -1 when none.

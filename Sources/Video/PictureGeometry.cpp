@@ -64,3 +64,30 @@ OverlayGeometry ComputeOverlay(int W, int H, float s)
 }
 
 } // namespace video
+
+namespace video {
+
+GridTiles LayOutGrid(int W, int H, int gap)
+{
+    GridTiles out;
+    const int cellW = (W - gap) / 2;
+    const int cellH = (H - gap) / 2;
+    if (cellW <= 0 || cellH <= 0)
+        return out;
+    // The widest 16:9 tile that fits the cell both ways.
+    int width = cellW;
+    int height = width * 9 / 16;
+    if (height > cellH) {
+        height = cellH;
+        width = height * 16 / 9;
+    }
+    if (width <= 0 || height <= 0)
+        return out;
+    const int left = (W - (2 * width + gap)) / 2;
+    const int top = (H - (2 * height + gap)) / 2;
+    for (int i = 0; i < 4; i++)
+        out.tiles[i] = {left + (i % 2) * (width + gap), top + (i / 2) * (height + gap), width, height};
+    return out;
+}
+
+} // namespace video

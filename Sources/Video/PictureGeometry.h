@@ -42,3 +42,15 @@ struct OverlayGeometry {
 OverlayGeometry ComputeOverlay(int windowW, int windowH, float factor);
 
 } // namespace video
+
+namespace video {
+
+// The 2 x 2 grid in an area of W x H: four tiles of 16:9, as large as the
+// area allows with GAP pixels between them, the block centred. Tiles are
+// ordered left to right, top to bottom; all empty when the area is too small.
+struct GridTiles {
+    Rect tiles[4];
+};
+GridTiles LayOutGrid(int W, int H, int gap);
+
+} // namespace video

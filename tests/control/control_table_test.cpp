@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -812,4 +813,49 @@ TEST(ControlTable, WriteBackSendsTheDifferencesThenTheZoomAndPanTiltPositions)
     EXPECT_EQ(WriteBackProgress(*steps.back().row), 100);
     EXPECT_EQ(WriteBackProgress(Row(P::Picture, K::PictureGainLimit)), 23);
     EXPECT_EQ(WriteBackProgress(Row(P::Picture, K::NearLimit)), -1);
+}
+
+TEST(ControlTable, ValueBoxesAreSizedFromTheWidestTextsOfTheirRow)
+{
+    struct Case {
+        ControlPage page;
+        ControlKey key;
+        std::vector<wxString> mustHold; // texts the box shows that the widest must cover
+    } cases[] = {
+        // "-25.6dB" is seven characters; a short "0.0dB" must not be the measure.
+        {P::Basic, K::BasicExpComp, {"-25.6dB"}},
+        {P::Picture, K::NearLimit, {}},
+        {P::Basic, K::BasicShutter, {}},
+    };
+    for (const Case& c : cases) {
+        const ControlRow& row = Row(c.page, c.key);
+        SCOPED_TRACE(row.label);
+        const std::vector<wxString> widest = ControlWidestValueTexts(row);
+        ASSERT_FALSE(widest.empty());
+        // No text of any position in any model's table is longer than the widest.
+        size_t longest = 0;
+        for (const ControlContext& context :
+             {kStd, kQLB, ControlContext{false, false, true}, ControlContext{true, true, false}}) {
+            for (int p = 0; p <= ControlMaximum(row, context); ++p)
+                longest =
+                    std::max(longest, ControlValueText(row, ControlValueOfPosition(row, p, context), context).length());
+        }
+        for (const wxString& w : widest)
+            EXPECT_EQ(w.length(), longest) << w;
+        // Texts of one shape (digits alike) are offered once.
+        std::set<wxString> shapes;
+        for (wxString w : widest) {
+            for (wxUniCharRef ch : w)
+                if (ch >= '0' && ch <= '9')
+                    ch = '0';
+            EXPECT_TRUE(shapes.insert(w).second) << w;
+        }
+        for (const wxString& text : c.mustHold) {
+            wxString shape = text;
+            for (wxUniCharRef ch : shape)
+                if (ch >= '0' && ch <= '9')
+                    ch = '0';
+            EXPECT_TRUE(shapes.count(shape)) << text;
+        }
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace video;
 
 struct FitCase {
@@ -220,4 +222,46 @@ TEST(KeyDrive, EachKeySendsOnceAndAnyReleaseStops)
     // A key whose command could not be sent is not held: the next press sends again.
     EXPECT_TRUE(keys.Down(PtzKey::Left, false, 3, 4).send);
     EXPECT_TRUE(keys.Down(PtzKey::Left, false, 3, 4).send);
+}
+
+TEST(PictureGeometry, TheGridKeepsFourTilesOfSixteenByNineInsideItsArea)
+{
+    struct Case {
+        int W, H, gap;
+    } cases[] = {
+        {690, 610, 4},  // a 1024 x 768 window with the list folded away
+        {1170, 925, 4}, // a wide, high area: the width decides
+        {1400, 400, 4}, // a flat area: the height decides
+        {357, 201, 4},  // small: the height decides by a pixel
+        {100, 4, 4},    // no room for a tile at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
+        const GridTiles grid = LayOutGrid(c.W, c.H, c.gap);
+        const Rect& first = grid.tiles[0];
+        if (c.H <= c.gap) {
+            for (const Rect& t : grid.tiles)
+                EXPECT_TRUE(t.width == 0 && t.height == 0);
+            continue;
+        }
+        for (int i = 0; i < 4; i++) {
+            const Rect& t = grid.tiles[i];
+            EXPECT_GT(t.width, 0);
+            EXPECT_NEAR(t.width * 9.0 / 16.0, t.height, 1.0) << i;
+            EXPECT_EQ(t.width, first.width);
+            EXPECT_GE(t.x, 0);
+            EXPECT_GE(t.y, 0);
+            EXPECT_LE(t.x + t.width, c.W);
+            EXPECT_LE(t.y + t.height, c.H);
+        }
+        // Two columns and two rows, GAP apart, the block centred.
+        EXPECT_EQ(grid.tiles[1].x, first.x + first.width + c.gap);
+        EXPECT_EQ(grid.tiles[2].y, first.y + first.height + c.gap);
+        const int right = c.W - (grid.tiles[1].x + grid.tiles[1].width);
+        const int bottom = c.H - (grid.tiles[3].y + grid.tiles[3].height);
+        EXPECT_LE(std::abs(first.x - right), 1);
+        EXPECT_LE(std::abs(first.y - bottom), 1);
+        // As large as the area allows: one side leaves at most a pixel or two.
+        EXPECT_TRUE(first.x <= 1 || first.y <= 1) << first.x << "," << first.y;
+    }
 }

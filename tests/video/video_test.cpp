@@ -195,7 +195,7 @@ TEST_F(VideoTest, FourCamerasFillTheGridInTickingOrderAndReportTheirVideo)
     Mouse(Tile(1), wxEVT_LEFT_UP, 3, 3, false);
     ASSERT_TRUE(RunLoopUntil([&] {
         MyCameraSource* selected = Frame()->GetSelectedSource();
-        return selected && selected->m_strIPAddress.utf8_string() == VideoCameras::Url(order[1]);
+        return selected && selected->m_strIPAddress.utf8_string() == VideoCameras::Url(order[1]) && Tile(1)->IsActive();
     }));
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(Tile(i)->IsActive(), i == 1) << i;

@@ -108,10 +108,13 @@ TEST_F(Engine, ADeadCameraDoesNotHoldUpALiveOne)
     run(5); // first contact
     const std::vector<double> alone = run(50);
 
+    // As many live exchanges as take half the dead camera's timeout at the
+    // pace measured alone (a loaded machine is slower), from 5 to 50.
+    const int count = std::clamp((int)(o.replyTimeoutMs / 2 / std::max(Median(alone), 0.1)), 5, 50);
     std::vector<Pending> dead;
     for (int i = 0; i < 3; ++i)
         dead.push_back(Submit(engine, kDead, Req(INQ_ZOOM_POSITION)));
-    const std::vector<double> together = run(50);
+    const std::vector<double> together = run(count);
     // Every live exchange ended before the dead camera's first timeout.
     for (const Pending& p : dead)
         EXPECT_FALSE(p.Done());

@@ -1,6 +1,7 @@
 #include "MyLayout2.h"
 
 #include "AppLog.h"
+#include "CameraSession.h"
 #include "LogRouting.h"
 #include "MyEvents.h"
 #include "MyIcons.h"
@@ -20,6 +21,7 @@
 #include <wx/utils.h>
 
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace {
@@ -101,7 +103,7 @@ void MyLayout2::Init()
 
     m_pMainSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, GetClientSize(),
                                            wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE, "splitter");
-    m_pMainSplitter->SetMinimumPaneSize(360);
+    m_pMainSplitter->SetMinimumPaneSize(FromDIP(kListMinWidth));
     m_pMainSplitter->SetSashGravity(0);
     m_pMainSplitter->SetBackgroundColour(wxColour(2, 0, 0));
     body->Add(m_pMainSplitter, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 0);
@@ -114,7 +116,7 @@ void MyLayout2::Init()
     m_pLeftPanel->SetSizer(leftSizer);
     m_pLeftSplitter =
         new wxSplitterWindow(m_pLeftPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "splitter");
-    m_pLeftSplitter->SetMinimumPaneSize(400);
+    m_pLeftSplitter->SetMinimumPaneSize(FromDIP(120));
     m_pLeftSplitter->SetSashGravity(1);
     leftSizer->Add(m_pLeftSplitter, 1, wxEXPAND | wxALL, 0);
 
@@ -124,6 +126,8 @@ void MyLayout2::Init()
     m_pCameraList->AppendColumn(_("NAME"), wxLIST_FORMAT_LEFT, 120);
     m_pCameraList->AppendColumn(_("CLASS/ID"), wxLIST_FORMAT_LEFT, 400);
     m_pCameraList->EnableCheckBoxes(true);
+    m_pCameraList->SetShortenedColumn(MyListCtrl::COLUMN_NAME);
+    m_pCameraList->SetWantedWidthListener([this] { ShareBodyLater(); });
 
     m_pSourceInfoList = NewListOnPanel(m_pLeftSplitter, ID_SOURCE_INFO_LIST);
     wxWindow* infoPanel = m_pSourceInfoList->GetParent();
@@ -137,11 +141,11 @@ void MyLayout2::Init()
     m_pRightSplitter =
         new wxSplitterWindow(m_pRightPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, "splitter");
     m_pRightSplitter->SetSashGravity(1);
-    m_pRightSplitter->SetMinimumPaneSize(200);
+    m_pRightSplitter->SetMinimumPaneSize(FromDIP(60));
     rightSizer->Add(m_pRightSplitter, 1, wxEXPAND | wxALL, 0);
 
-    m_pSimpleWindow = new MySimpleWindow(m_pRightSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                         wxVSCROLL | wxHSCROLL, "MySimplePanel");
+    m_pSimpleWindow =
+        new MySimpleWindow(m_pRightSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "MySimplePanel");
 
     m_pLogCtrl = new wxTextCtrl(m_pRightSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 140),
                                 wxNO_BORDER | wxTE_RICH | wxTE_MULTILINE);
@@ -162,6 +166,16 @@ void MyLayout2::Init()
     m_pMainSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MyLayout2::OnMainSplitterSashPosChanged, this);
     m_pLeftSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MyLayout2::OnLeftSplitterSashPosChanged, this);
     m_pRightSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MyLayout2::OnRightSplitterSashPosChanged, this);
+    m_pRightSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+        m_bLogSashDragged = true;
+        event.Skip();
+    });
+    // The splitters take a new size first; the areas are shared after them.
+    for (wxWindow* splitter : {m_pMainSplitter, m_pRightSplitter})
+        splitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            ShareBodyLater();
+            event.Skip();
+        });
 
     m_pToolbar->m_pRefresh->Bind(wxEVT_BUTTON, &MyLayout2::OnRefresh, this);
     m_pToolbar->m_pSerialPort->Bind(wxEVT_BUTTON, &MyLayout2::OnSerialPort, this);
@@ -188,6 +202,32 @@ void MyLayout2::Init()
     Update();
 
     UpdateToolbar();
+
+    // TAVLIN_START_VIEW=advanced: the advanced mode once the checked cameras
+    // are read (demonstrations and screenshots start that way).
+    if (const char* view = getenv("TAVLIN_START_VIEW"); view && strcmp(view, "advanced") == 0) {
+        m_startView.Bind(wxEVT_TIMER, [this, tries = 0](wxTimerEvent&) mutable {
+            const int loaded = m_pSimpleWindow->GetLoadedCameraSourceCount();
+            int checked = 0, read = 0;
+            for (long row = 0; row < m_pCameraList->GetItemCount(); row++) {
+                if (!m_pCameraList->IsItemChecked(row))
+                    continue;
+                checked++;
+                const MyCameraInfo* info =
+                    m_pSession ? m_pSession->Find(m_pCameraList->GetItemText(row, MyListCtrl::COLUMN_ADDRESS))
+                               : nullptr;
+                read += info && info->m_bLoaded;
+            }
+            if ((loaded > 0 && loaded == checked && read == checked) || ++tries > 240) {
+                m_startView.Stop();
+                if (loaded > 0) {
+                    wxCommandEvent none;
+                    OnAdvancedMode(none);
+                }
+            }
+        });
+        m_startView.Start(250);
+    }
 }
 
 MyLayout2::~MyLayout2()
@@ -308,6 +348,11 @@ void MyLayout2::OnLeftSplitterSashPosChanged(wxSplitterEvent& event)
 
 void MyLayout2::OnRightSplitterSashPosChanged(wxSplitterEvent& event)
 {
+    // The log height the operator dragged to (not one the splitter chose
+    // while resizing), kept as the window changes size.
+    if (m_bLogSashDragged)
+        m_nLogHeight = m_pRightSplitter->GetClientSize().y - event.GetSashPosition() - m_pRightSplitter->GetSashSize();
+    m_bLogSashDragged = false;
     m_pRightSplitter->Refresh(true);
     event.Skip();
 }
@@ -395,14 +440,13 @@ void MyLayout2::OnHighQuality(wxCommandEvent& event)
 
 void MyLayout2::OnViewCameraInfo(wxCommandEvent& event)
 {
-    if (m_bShowCameraInfo)
-        m_pMainSplitter->Unsplit(m_pLeftPanel);
-    else
-        m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, 100);
-    m_bShowCameraInfo = !m_bShowCameraInfo;
-    m_pMainSplitter->Refresh();
-    m_pMainSplitter->Update();
-    StationChanged();
+    if (ListFolded()) {
+        m_bListOpenedFolded = !m_bListOpenedFolded;
+    } else {
+        m_bShowCameraInfo = !m_bShowCameraInfo;
+        StationChanged();
+    }
+    ApplyListPane();
 }
 
 void MyLayout2::OnViewLog(wxCommandEvent& event)
@@ -412,9 +456,71 @@ void MyLayout2::OnViewLog(wxCommandEvent& event)
     else
         m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, -100);
     m_bShowLog = !m_bShowLog;
+    ShareBody();
     m_pRightSplitter->Refresh();
-    m_pRightSplitter->Update();
     StationChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Sharing the body
+
+layout::BodyNeeds MyLayout2::BodyNeeds() const
+{
+    layout::BodyNeeds needs;
+    needs.panel = m_pSimpleWindow->GetPanelWidth() + m_pMainSplitter->GetSashSize();
+    needs.gridMin = FromDIP(kGridMinWidth);
+    needs.listMin = FromDIP(kListMinWidth);
+    needs.listWanted = m_pCameraList->GetWantedWidth() + FromDIP(8);
+    return needs;
+}
+
+bool MyLayout2::ListFolded() const
+{
+    return layout::ListWidth(m_pMainSplitter->GetClientSize().x, BodyNeeds()) == 0;
+}
+
+void MyLayout2::ApplyListPane()
+{
+    const bool folded = ListFolded();
+    const bool shown = folded ? m_bListOpenedFolded : m_bShowCameraInfo;
+    if (!folded)
+        m_bListOpenedFolded = false;
+    const layout::BodyNeeds needs = BodyNeeds();
+    const int width = folded ? layout::OpenedListWidth(m_pMainSplitter->GetClientSize().x, needs)
+                             : layout::ListWidth(m_pMainSplitter->GetClientSize().x, needs);
+    if (!shown) {
+        if (m_pMainSplitter->IsSplit())
+            m_pMainSplitter->Unsplit(m_pLeftPanel);
+    } else if (!m_pMainSplitter->IsSplit()) {
+        m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, width);
+    } else if (m_pMainSplitter->GetSashPosition() != width) {
+        m_pMainSplitter->SetSashPosition(width);
+    }
+    m_pMainSplitter->Refresh();
+}
+
+void MyLayout2::ShareBody()
+{
+    m_bSharePending = false;
+    ApplyListPane();
+    if (m_bShowLog && m_pRightSplitter->IsSplit()) {
+        const int height = m_pRightSplitter->GetClientSize().y;
+        const int line = m_pLogCtrl->GetCharHeight();
+        const int logMin = line * kLogMinLines + FromDIP(8);
+        const int wanted = m_nLogHeight > 0 ? m_nLogHeight : logMin;
+        const int log = layout::LogHeight(height, wanted, logMin, FromDIP(kVideoMinHeight));
+        const int position = height - log - m_pRightSplitter->GetSashSize();
+        if (m_pRightSplitter->GetSashPosition() != position)
+            m_pRightSplitter->SetSashPosition(position);
+    }
+}
+
+void MyLayout2::ShareBodyLater()
+{
+    if (m_bSharePending)
+        return;
+    m_bSharePending = true;
+    CallAfter([this] { ShareBody(); });
 }
 
 void MyLayout2::OnAdvancedMode(wxCommandEvent& event)

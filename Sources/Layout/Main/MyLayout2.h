@@ -7,6 +7,7 @@
 #include "NDIRuntime.h"
 #include "SerialLineUsers.h"
 #include "StationFile.h"
+#include "WindowLayout.h"
 
 #include <wx/ffile.h>
 #include <wx/frame.h>
@@ -180,6 +181,21 @@ public:
 
 private:
     void Init();
+    // Shares the body among the list, the video with its panel and the log
+    // pane for the window's size now (after the splitters have taken it).
+    void ShareBody();
+    void ShareBodyLater();
+    layout::BodyNeeds BodyNeeds() const;
+    // The grid's narrowest before the list folds away, the list's narrowest,
+    // the log pane's lines and the video's lowest (in pixels at scale 1).
+    static constexpr int kGridMinWidth = 560;
+    static constexpr int kListMinWidth = 300;
+    static constexpr int kLogMinLines = 4;
+    static constexpr int kVideoMinHeight = 240;
+    // Shows or hides the camera list as the operator wants it and the width allows.
+    void ApplyListPane();
+    // Whether the body is too narrow for the list beside a full-size grid.
+    bool ListFolded() const;
     // Leaves the advanced or full view and stops all video.
     void CloseSequence();
     void PaintSash(wxSplitterWindow* splitter);
@@ -228,7 +244,16 @@ private:
     wxFFile m_logFile;
 
     bool m_bShowLog = true;
+    // The operator's choice of the list pane; while the body is too narrow
+    // for it the list folds away, and Address then opens it for the moment.
     bool m_bShowCameraInfo = true;
+    bool m_bListOpenedFolded = false;
+    // The log pane's height the operator chose (0: a few lines).
+    int m_nLogHeight = 0;
+    bool m_bLogSashDragged = false;
+    bool m_bSharePending = false;
+    // Opens the view TAVLIN_START_VIEW names once the cameras are read.
+    wxTimer m_startView;
     bool m_bHighQuality = false;
 
     bool m_bMaximized = false;

@@ -67,7 +67,7 @@ void MyLayout2::UpdateSourceInfo(MyCameraSource* source)
     long row = 0;
     for (const auto& r : rows) {
         m_pSourceInfoList->InsertItem(row, r[0]);
-        m_pSourceInfoList->SetItem(row, 1, r[1]);
+        m_pSourceInfoList->SetCell(row, 1, r[1]);
         row++;
     }
     RefreshVideoInfo();
@@ -101,10 +101,10 @@ void MyLayout2::RefreshVideoInfo()
     };
     for (long i = 0; i < 5; i++) {
         if (m_pSourceInfoList->GetItemText(VIDEO_ROW + i, 1) != values[i])
-            m_pSourceInfoList->SetItem(VIDEO_ROW + i, 1, values[i]);
+            m_pSourceInfoList->SetCell(VIDEO_ROW + i, 1, values[i]);
     }
-    m_pSourceInfoList->SetItem(2, 1, wxString::Format("%d", counters.width));
-    m_pSourceInfoList->SetItem(3, 1, wxString::Format("%d", counters.height));
+    m_pSourceInfoList->SetCell(2, 1, wxString::Format("%d", counters.width));
+    m_pSourceInfoList->SetCell(3, 1, wxString::Format("%d", counters.height));
 }
 
 void MyLayout2::OnCheckedCameras(wxListEvent& event)

@@ -83,8 +83,10 @@ void MyLayout2::RestoreStation(const StationState& s)
         }
     }
     wxCommandEvent none;
-    if (s.addressPane != m_bShowCameraInfo)
-        OnViewCameraInfo(none);
+    if (s.addressPane != m_bShowCameraInfo) {
+        m_bShowCameraInfo = s.addressPane;
+        ApplyListPane();
+    }
     if (s.logPane != m_bShowLog)
         OnViewLog(none);
     if (s.highQuality != m_bHighQuality) {

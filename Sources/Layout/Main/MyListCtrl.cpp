@@ -3,9 +3,12 @@
 #include "MyCameraInfo.h"
 #include "MyEvents.h"
 
+#include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+
+#include <algorithm>
 
 #include <stdint.h>
 
@@ -17,6 +20,144 @@ MyListCtrl::MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     SetTextColour(*wxYELLOW);
     SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Montserrat"));
     Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &MyListCtrl::OnListRightClicked, this);
+    Bind(wxEVT_LIST_INSERT_ITEM, &MyListCtrl::OnRowsChanged, this);
+    Bind(wxEVT_LIST_DELETE_ITEM, &MyListCtrl::OnRowsChanged, this);
+    Bind(wxEVT_LIST_DELETE_ALL_ITEMS, &MyListCtrl::OnRowsChanged, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        FitColumnsLater();
+        event.Skip();
+    });
+    Cells()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        ShowToolTipAt(event.GetPosition());
+        event.Skip();
+    });
+}
+
+MyListCtrl::~MyListCtrl()
+{
+    // The generic list deletes its rows after this part of it is gone.
+    Unbind(wxEVT_LIST_INSERT_ITEM, &MyListCtrl::OnRowsChanged, this);
+    Unbind(wxEVT_LIST_DELETE_ITEM, &MyListCtrl::OnRowsChanged, this);
+    Unbind(wxEVT_LIST_DELETE_ALL_ITEMS, &MyListCtrl::OnRowsChanged, this);
+}
+
+void MyListCtrl::OnRowsChanged(wxListEvent& event)
+{
+    const long row = event.GetIndex();
+    if (event.GetEventType() == wxEVT_LIST_INSERT_ITEM) {
+        if (row >= 0 && (size_t)row <= m_full.size())
+            m_full.insert(m_full.begin() + row, wxString());
+    } else if (event.GetEventType() == wxEVT_LIST_DELETE_ITEM) {
+        if (row >= 0 && (size_t)row < m_full.size())
+            m_full.erase(m_full.begin() + row);
+    } else {
+        m_full.clear();
+    }
+    FitColumnsLater();
+    event.Skip();
+}
+
+wxWindow* MyListCtrl::Cells()
+{
+    // The generic list draws its rows in a child window under its header,
+    // the tallest of its children; a native list draws them itself.
+    wxWindow* rows = this;
+    int tallest = -1;
+    for (wxWindow* child : GetChildren())
+        if (child->GetSize().y > tallest) {
+            tallest = child->GetSize().y;
+            rows = child;
+        }
+    return rows;
+}
+
+void MyListCtrl::SetShortenedColumn(int column)
+{
+    m_nShortened = column;
+    m_full.assign(GetItemCount(), wxString());
+    for (long row = 0; row < GetItemCount(); row++)
+        m_full[row] = GetItemText(row, column);
+    FitColumnsLater();
+}
+
+void MyListCtrl::SetCell(long row, int column, const wxString& text)
+{
+    if (column == m_nShortened && row >= 0 && (size_t)row < m_full.size())
+        m_full[row] = text;
+    SetItem(row, column, text);
+    FitColumnsLater();
+}
+
+wxString MyListCtrl::GetFullText(long row, int column) const
+{
+    if (column == m_nShortened && row >= 0 && (size_t)row < m_full.size())
+        return m_full[row];
+    return GetItemText(row, column);
+}
+
+void MyListCtrl::FitColumnsLater()
+{
+    if (m_bFitPending)
+        return;
+    m_bFitPending = true;
+    CallAfter([this] { FitColumns(); });
+}
+
+void MyListCtrl::FitColumns()
+{
+    m_bFitPending = false;
+    const int columns = GetColumnCount();
+    // Cells are drawn with a few pixels of margin each side; the first
+    // column also holds the check box.
+    const int margin = FromDIP(12);
+    const int box = HasCheckBoxes() ? FromDIP(24) : 0;
+    std::vector<int> widths(columns, 0);
+    for (int col = 0; col < columns; col++) {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        GetColumn(col, header);
+        widths[col] = GetTextExtent(header.GetText()).x + margin;
+        for (long row = 0; row < GetItemCount(); row++)
+            widths[col] = std::max(widths[col], GetTextExtent(GetFullText(row, col)).x + margin + (col == 0 ? box : 0));
+    }
+    int wanted = FromDIP(4);
+    for (int w : widths)
+        wanted += w;
+    if (wanted != m_nWantedWidth) {
+        m_nWantedWidth = wanted;
+        if (m_onWantedWidth)
+            m_onWantedWidth();
+    }
+
+    // The shortened column takes what the others leave, down to a few letters.
+    if (m_nShortened >= 0 && m_nShortened < columns) {
+        const int room = GetClientSize().x - (m_nWantedWidth - widths[m_nShortened]);
+        const int width = std::max(std::min(widths[m_nShortened], room), GetTextExtent("WWWW").x + margin);
+        widths[m_nShortened] = width;
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        for (long row = 0; row < GetItemCount() && (size_t)row < m_full.size(); row++) {
+            const wxString shown = wxControl::Ellipsize(m_full[row], dc, wxELLIPSIZE_MIDDLE, width - margin);
+            if (GetItemText(row, m_nShortened) != shown)
+                SetItem(row, m_nShortened, shown);
+        }
+    }
+    for (int col = 0; col < columns; col++)
+        if (GetColumnWidth(col) != widths[col])
+            SetColumnWidth(col, widths[col]);
+}
+
+void MyListCtrl::ShowToolTipAt(const wxPoint& point)
+{
+    int flags = 0;
+    long column = -1;
+    const long row = HitTest(point, flags, &column);
+    wxString tip;
+    if (row >= 0 && column == m_nShortened && (size_t)row < m_full.size() &&
+        GetItemText(row, m_nShortened) != m_full[row])
+        tip = m_full[row];
+    if (tip != Cells()->GetToolTipText())
+        Cells()->SetToolTip(tip);
 }
 
 void MyListCtrl::AddSource(void* source, int number)
@@ -28,9 +169,9 @@ void MyListCtrl::AddSource(void* source, int number)
     const long position = m_nAddedCount < GetItemCount() ? m_nAddedCount : GetItemCount();
     const long row = InsertItem(position, camera->m_strIPAddress);
     if (row >= 0) {
-        SetItem(row, COLUMN_NAME, camera->m_strName);
+        SetCell(row, COLUMN_NAME, camera->m_strName);
         if (number >= 0)
-            SetItem(row, COLUMN_CLASS_ID, wxString::Format("%d", number));
+            SetCell(row, COLUMN_CLASS_ID, wxString::Format("%d", number));
     }
     m_nAddedCount++;
 }
@@ -138,14 +279,14 @@ void MyListCtrl::OnMenuSelected(wxCommandEvent& event)
             return;
         }
     }
-    SetItem(row, COLUMN_CLASS_ID, code);
+    SetCell(row, COLUMN_CLASS_ID, code);
 
     const wxString address = GetItemText(row, COLUMN_ADDRESS);
     if (address.Contains("/dev/")) {
         // The device path may hold colons itself: the camera's part follows the last.
         const wxString serialAddress = address.BeforeLast(':') + ":" + code;
-        SetItem(row, COLUMN_ADDRESS, serialAddress);
-        SetItem(row, COLUMN_NAME, serialAddress);
+        SetCell(row, COLUMN_ADDRESS, serialAddress);
+        SetCell(row, COLUMN_NAME, serialAddress);
     }
     QueueToParent(wxEVT_COMMAND_CAMERA_NUM_SELECTED, (int)row, code);
 }

@@ -8,6 +8,9 @@
 
 #include <wx/listctrl.h>
 
+#include <functional>
+#include <vector>
+
 class wxMenu;
 
 class MyListCtrl : public wxListCtrl {
@@ -27,9 +30,27 @@ public:
     enum { COLUMN_ADDRESS = 0, COLUMN_NAME = 1, COLUMN_CLASS_ID = 2 };
 
     MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    ~MyListCtrl() override;
 
     // Appends a row for SOURCE (a MyCameraSource); a NUMBER of 0 or more is shown in the CLASS/ID column.
     void AddSource(void* source, int number);
+
+    // Columns are as wide as their header and cells (and can be resized).
+    // When the list is narrower than that, column COLUMN gives way: its long
+    // texts are shortened in the middle, the whole text in a tooltip. -1: none
+    // (the list scrolls sideways instead).
+    void SetShortenedColumn(int column);
+    // The width the list needs to show every column whole.
+    int GetWantedWidth() const { return m_nWantedWidth; }
+    // Called when that width changes.
+    void SetWantedWidthListener(std::function<void()> listener) { m_onWantedWidth = std::move(listener); }
+    // Sets a cell's text (kept whole for the shortened column).
+    void SetCell(long row, int column, const wxString& text);
+    // A cell's whole text, also where the list shows it shortened.
+    wxString GetFullText(long row, int column) const;
+    // Fits the columns to their texts once the current event is handled.
+    void FitColumnsLater();
+    void FitColumns();
 
     // The right-click menu for ROW (stored as the menu's client data); an IP
     // camera's has "Protocol..." too. The caller owns it.
@@ -44,7 +65,19 @@ private:
     // Queues a camera-list event to the parent window.
     void QueueToParent(wxEventType type, int row, const wxString& text);
 
+    void ShowToolTipAt(const wxPoint& point);
+    // Keeps the whole texts in step with the rows.
+    void OnRowsChanged(wxListEvent& event);
+    // The window the rows are drawn in.
+    wxWindow* Cells();
+
     wxWindow* m_pParent;
+    int m_nShortened = -1;
+    // The shortened column's whole texts, row by row.
+    std::vector<wxString> m_full;
+    int m_nWantedWidth = 0;
+    bool m_bFitPending = false;
+    std::function<void()> m_onWantedWidth;
     // Rows added so far; a new row goes to this position, or to the end when the list is shorter.
     long m_nAddedCount = 0;
 };

@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 // The colours of each look: the panel, its keys (background, text, selected),
@@ -49,8 +51,20 @@ void KeypadPanel::Build(Look look)
 
     wxFont font;
     if (!column)
-        font = MakePanelFont(14, wxFONTWEIGHT_NORMAL, "Montserrat");
-    const wxSize keySize = column ? wxSize(80, 20) : ConvertDialogToPixels(wxSize(40, 20));
+        font = MakePanelFont(12, wxFONTWEIGHT_NORMAL, "Montserrat");
+    // Panel keys are as large as the widest key label and no larger: the
+    // keypad keeps one compact size however wide the panel is.
+    wxSize keySize(80, 20);
+    if (!column) {
+        int width = 0, height = 0;
+        for (const char* label : {"NUMBER", "PATTERN", "PRESET", "SWING", "GROUP", "CLEAR"}) {
+            int w = 0, h = 0;
+            GetTextExtent(_(label), &w, &h, nullptr, nullptr, &font);
+            width = std::max(width, w);
+            height = std::max(height, h);
+        }
+        keySize = wxSize(width + FromDIP(12), height + FromDIP(6));
+    }
     auto key = [&](const wxString& label, bool toggle, const wxString& name) {
         auto* b = new MyButton(this, wxID_ANY, label, wxDefaultPosition, keySize, wxBORDER_NONE, toggle, c.key,
                                c.keyText, c.keySelected, wxDefaultValidator, name);
@@ -71,13 +85,11 @@ void KeypadPanel::Build(Look look)
             ->SetKeyPicture(MenuKeyPicture(k, column));
 
     if (font.IsOk())
-        font.SetPointSize(13);
-    m_number = new wxTextCtrl(this, wxID_ANY, _("NUMBER"), wxDefaultPosition,
-                              column ? keySize : ConvertDialogToPixels(wxSize(40, -1)),
+        font.SetPointSize(11);
+    m_number = new wxTextCtrl(this, wxID_ANY, _("NUMBER"), wxDefaultPosition, column ? keySize : wxSize(keySize.x, -1),
                               wxBORDER_NONE | wxTE_CENTRE | wxTE_READONLY);
-    m_combo = new MyCombo(this, wxID_ANY, "0", wxDefaultPosition,
-                          column ? wxSize(120, 20) : ConvertDialogToPixels(wxSize(56, -1)), TensChoices(),
-                          wxBORDER_NONE | wxCB_READONLY | (column ? wxALIGN_CENTRE : 0));
+    m_combo = new MyCombo(this, wxID_ANY, "0", wxDefaultPosition, column ? wxSize(120, 20) : wxSize(keySize.x, -1),
+                          TensChoices(), wxBORDER_NONE | wxCB_READONLY | (column ? wxALIGN_CENTRE : 0));
     for (wxWindow* field : {static_cast<wxWindow*>(m_number), static_cast<wxWindow*>(m_combo)}) {
         field->SetBackgroundColour(c.field);
         field->SetForegroundColour(c.fieldText);

@@ -12,11 +12,13 @@
 
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -29,6 +31,15 @@ const wxColour kButtonSelected(190, 190, 190);
 const wxColour kWhite(255, 255, 255);
 const wxColour kRed(255, 0, 0);
 const wxColour kDark(36, 36, 36);
+// The narrowest a slider gets; it takes what its row leaves.
+constexpr int kSliderMin = 60;
+
+int TextWidth(const wxWindow* window, const wxString& text, const wxFont& font)
+{
+    int width = 0, height = 0;
+    window->GetTextExtent(text, &width, &height, nullptr, nullptr, font.IsOk() ? &font : nullptr);
+    return width;
+}
 
 long AddScrollbars(long style)
 {
@@ -116,11 +127,17 @@ void MyControlTabBase::AddToggle(wxSizer* sizer, int n, const wxString& label, c
 {
     auto* box = new wxBoxSizer(wxHORIZONTAL);
     const wxFont& buttons = font2.IsOk() ? font2 : font1;
-    box->Add(Label(this, n - 1, label, wxSize(110, 24), 0, font1), 0, wxLEFT, 4);
-    MyButton* ba = ChoiceButton(this, n + 1, a, wxSize(74, 20));
-    MyButton* bb = ChoiceButton(this, n + 2, b, wxSize(74, 20));
+    box->Add(Label(this, n - 1, label, wxSize(m_labelWidth, -1), 0, font1), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    // Both choices as wide as the wider of the two.
+    MyButton* ba = ChoiceButton(this, n + 1, a, wxDefaultSize);
+    MyButton* bb = ChoiceButton(this, n + 2, b, wxDefaultSize);
+    int width = 0;
     for (MyButton* button : {ba, bb}) {
         button->SetFont(buttons);
+        width = std::max(width, button->GetTextExtent(button->GetLabel()).x + FromDIP(12));
+    }
+    for (MyButton* button : {ba, bb}) {
+        button->SetMinSize(wxSize(width, -1));
         box->Add(button, 0, wxLEFT | wxRIGHT, 2);
     }
     ba->SetGroup(bb);
@@ -133,11 +150,17 @@ void MyControlTabBase::AddToggle(wxSizer* sizer, int n, const wxString& label, c
 {
     auto* box = new wxBoxSizer(wxHORIZONTAL);
     const wxFont& buttons = font2.IsOk() ? font2 : font1;
-    box->Add(Label(this, n - 1, label, wxSize(80, 20), 0, font1), 0, wxLEFT, 4);
-    MyButton* bs[3] = {ChoiceButton(this, n + 1, a, wxSize(74, 20)), ChoiceButton(this, n + 2, b, wxSize(74, 20)),
-                       ChoiceButton(this, n + 3, c, wxSize(74, 20))};
+    box->Add(Label(this, n - 1, label, wxSize(m_labelWidth, -1), 0, font1), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    // Three choices take the row's widest rather than the page's.
+    MyButton* bs[3] = {ChoiceButton(this, n + 1, a, wxDefaultSize), ChoiceButton(this, n + 2, b, wxDefaultSize),
+                       ChoiceButton(this, n + 3, c, wxDefaultSize)};
+    int width = 0;
     for (MyButton* button : bs) {
         button->SetFont(buttons);
+        width = std::max(width, button->GetTextExtent(button->GetLabel()).x + FromDIP(12));
+    }
+    for (MyButton* button : bs) {
+        button->SetMinSize(wxSize(width, -1));
         box->Add(button, 0, wxLEFT | wxRIGHT, 2);
     }
     bs[0]->SetGroup(bs[1], bs[2]);
@@ -150,13 +173,13 @@ void MyControlTabBase::AddSlider(wxSizer* sizer, int n, int value, int minimum, 
                                  const wxColour& colour, const wxFont& font1, const wxFont&)
 {
     auto* box = new wxBoxSizer(wxHORIZONTAL);
-    box->Add(Label(this, n - 1, label, wxSize(106, 24), 0, font1), 0, wxLEFT, 4);
-    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(102, 20), colour, kDark, label,
-                          wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
-             0, wxLEFT | wxRIGHT, 2);
-    wxTextCtrl* value_box = ValueBox(this, n + 1, wxSize(50, 20));
+    box->Add(Label(this, n - 1, label, wxSize(m_labelWidth, -1), 0, font1), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(kSliderMin, 20), colour, kDark,
+                          label, wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
+             1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    wxTextCtrl* value_box = ValueBox(this, n + 1, wxDefaultSize);
     value_box->SetHint(wxEmptyString);
-    box->Add(value_box, 0, wxLEFT | wxRIGHT, 2);
+    box->Add(value_box, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     sizer->Add(box, 0, wxEXPAND | wxALL, 4);
 }
 
@@ -165,11 +188,12 @@ void MyControlTabBase::AddSlider(wxSizer* sizer, int n, int value, int minimum, 
 {
     auto* box = new wxBoxSizer(wxHORIZONTAL);
     box->Add(10, 0, 0, wxLEFT, 4);
-    box->Add(Label(this, n - 1, left, wxSize(106, 24), wxALIGN_RIGHT, font1), 0, wxLEFT, 4);
-    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(102, 20), colour, kDark, left,
-                          wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
-             0, wxLEFT | wxRIGHT, 2);
-    box->Add(Label(this, wxID_ANY, right, wxDefaultSize, 0, font1), 0, wxLEFT | wxRIGHT, 2);
+    box->Add(Label(this, n - 1, left, wxSize(m_labelWidth, -1), wxALIGN_RIGHT, font1), 0,
+             wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(kSliderMin, 20), colour, kDark,
+                          left, wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
+             1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    box->Add(Label(this, wxID_ANY, right, wxDefaultSize, 0, font1), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     sizer->Add(box, 0, wxEXPAND | wxALL, 4);
 }
 
@@ -177,13 +201,13 @@ void MyControlTabBase::AddSlider2(wxSizer* sizer, int n, int value, int minimum,
                                   const wxColour& colour, const wxFont& font1, const wxFont&)
 {
     auto* box = new wxBoxSizer(wxHORIZONTAL);
-    box->Add(Label(this, n - 1, label, wxSize(106, 24), 0, font1), 0, wxLEFT, 4);
-    box->Add(ChoiceButton(this, n + 3, "<", wxSize(12, 20)), 0, 0, 0);
-    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(88, 20), colour, kDark, label,
-                          wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
-             0, wxLEFT | wxRIGHT, 1);
-    box->Add(ChoiceButton(this, n + 2, ">", wxSize(12, 20)), 0, 0, 0);
-    box->Add(ValueBox(this, n + 1, wxSize(40, 20)), 0, wxLEFT | wxRIGHT, 1);
+    box->Add(Label(this, n - 1, label, wxSize(m_labelWidth, -1), 0, font1), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    box->Add(ChoiceButton(this, n + 3, "<", wxDefaultSize), 0, 0, 0);
+    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(kSliderMin, 20), colour, kDark,
+                          label, wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
+             1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 1);
+    box->Add(ChoiceButton(this, n + 2, ">", wxDefaultSize), 0, 0, 0);
+    box->Add(ValueBox(this, n + 1, wxDefaultSize), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 1);
     sizer->Add(box, 0, wxEXPAND | wxALL, 4);
 }
 
@@ -191,13 +215,14 @@ void MyControlTabBase::AddSlider2(wxSizer* sizer, int n, int value, int minimum,
                                   const wxString& right, const wxColour& colour, const wxFont& font1, const wxFont&)
 {
     auto* box = new wxBoxSizer(wxHORIZONTAL);
-    box->Add(Label(this, n - 1, left, wxSize(106, 24), wxALIGN_RIGHT, font1), 0, wxLEFT, 4);
-    box->Add(ChoiceButton(this, n + 2, "<", wxSize(30, 20)), 0, 0, 0);
-    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(88, 20), colour, kDark, left,
-                          wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
-             0, wxLEFT | wxRIGHT, 1);
-    box->Add(ChoiceButton(this, n + 1, ">", wxSize(30, 20)), 0, 0, 0);
-    box->Add(Label(this, wxID_ANY, right, wxDefaultSize, 0, font1), 0, wxLEFT | wxRIGHT, 1);
+    box->Add(Label(this, n - 1, left, wxSize(m_labelWidth, -1), wxALIGN_RIGHT, font1), 0,
+             wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    box->Add(ChoiceButton(this, n + 2, "<", wxDefaultSize), 0, 0, 0);
+    box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(kSliderMin, 20), colour, kDark,
+                          left, wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
+             1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 1);
+    box->Add(ChoiceButton(this, n + 1, ">", wxDefaultSize), 0, 0, 0);
+    box->Add(Label(this, wxID_ANY, right, wxDefaultSize, 0, font1), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 1);
     sizer->Add(box, 0, wxEXPAND | wxALL, 4);
 }
 
@@ -206,18 +231,46 @@ void MyControlTabBase::AddCombo(wxSizer* sizer, int labelId, int comboId, const 
                                 bool expand)
 {
     auto* box = new wxBoxSizer(wxHORIZONTAL);
-    box->Add(Label(this, labelId, label, wxSize(110, 24), 0, labelFont), 0, wxLEFT, 4);
+    box->Add(Label(this, labelId, label, wxSize(m_labelWidth, -1), 0, labelFont), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
+             4);
     auto* combo = new MyCombo(this, comboId, choices.IsEmpty() ? wxString() : choices[0], wxDefaultPosition,
-                              wxSize(152, 20), choices, wxBORDER_NONE | wxCB_READONLY);
+                              wxDefaultSize, choices, wxBORDER_NONE | wxCB_READONLY);
     combo->SetBackgroundColour(kValueBox);
     combo->SetForegroundColour(kLabel);
     if (comboFont.IsOk())
         combo->SetFont(comboFont);
+    // As wide as the widest choice, with room for the drop button.
+    int widest = 0;
+    for (const wxString& choice : choices)
+        widest = std::max(widest, combo->GetTextExtent(choice).x);
+    combo->SetMinSize(wxSize(combo->GetSizeFromTextSize(widest).x, -1));
+    m_fitted.push_back({combo, widest});
     if (expand)
         box->Add(combo, 1, wxEXPAND | wxLEFT | wxRIGHT, 2);
     else
-        box->Add(combo, 0, wxLEFT | wxRIGHT, 2);
+        box->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     sizer->Add(box, 0, wxEXPAND | wxALL, 2);
+}
+
+bool MyControlTabBase::FitTexts()
+{
+    bool changed = false;
+    for (const auto& [control, width] : m_fitted) {
+        const int needs = control->GetSizeFromTextSize(width).x;
+        if (control->GetMinSize().x != needs) {
+            control->SetMinSize(wxSize(needs, -1));
+            changed = true;
+        }
+    }
+    if (!changed)
+        return false;
+    if (m_bScrolls) {
+        const int bar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+        SetMinSize(wxSize(GetSizer()->CalcMin().x + bar, GetMinSize().y));
+    }
+    Layout();
+    FitInside();
+    return true;
 }
 
 void MyControlTabBase::Init(const Look& look, bool scrollbars)
@@ -231,12 +284,15 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
     const int revert = m_page == ControlPage::Color ? save : save + 1;
     if (look.saveRevert) {
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        m_pSave = new MyButton(this, save + m_nIdOffset, _("SAVE"), wxDefaultPosition, wxSize(74, 20), wxBORDER_NONE,
+        m_pSave = new MyButton(this, save + m_nIdOffset, _("SAVE"), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
                                false, kValueBox, kButton, kButtonSelected);
-        m_pRevert = new MyButton(this, revert + m_nIdOffset, _("REVERT"), wxDefaultPosition, wxSize(74, 20),
+        m_pRevert = new MyButton(this, revert + m_nIdOffset, _("REVERT"), wxDefaultPosition, wxDefaultSize,
                                  wxBORDER_NONE, false, kValueBox, kButton, kButtonSelected);
-        for (MyButton* b : {m_pSave, m_pRevert}) {
+        for (MyButton* b : {m_pSave, m_pRevert})
             b->SetFont(look.font1);
+        const int width = std::max(m_pSave->GetBestSize().x, m_pRevert->GetBestSize().x);
+        for (MyButton* b : {m_pSave, m_pRevert}) {
+            b->SetMinSize(wxSize(width, -1));
             buttons->Add(b, 0, wxLEFT | wxRIGHT, 2);
         }
         m_pSave->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonSave, this);
@@ -249,6 +305,12 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
     }
 
     const wxFont noFont = wxNullFont;
+    // Labels are as wide as the page's widest, so that the rows line up;
+    // choice buttons and value boxes as wide as their row's widest text.
+    m_labelWidth = 0;
+    for (const ControlRow* row : PageRows())
+        m_labelWidth = std::max(m_labelWidth, TextWidth(this, _(row->label), RowLabelFont(*row, look)));
+    m_labelWidth += FromDIP(4);
     bool firstCombo = true;
     for (const ControlRow* row : PageRows()) {
         const ControlRow& r = *row;
@@ -290,6 +352,15 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
         case ControlKind::Position:
             break;
         }
+        if (auto* box = dynamic_cast<wxTextCtrl*>(Window(ControlIdOf(r.key) + 1));
+            box &&
+            (r.kind == ControlKind::Slider || r.kind == ControlKind::Local || r.kind == ControlKind::SliderSteps)) {
+            int widest = 0;
+            for (const wxString& text : ControlWidestValueTexts(r))
+                widest = std::max(widest, box->GetTextExtent(text).x);
+            box->SetMinSize(wxSize(box->GetSizeFromTextSize(widest).x, -1));
+            m_fitted.push_back({box, widest});
+        }
         if (wxWindow* label = Window(LabelIdOf(r.key)); label && r.readBack[0].inquiry)
             label->Bind(wxEVT_LEFT_DOWN, &MyControlTabBase::OnMouseClicked, this);
     }
@@ -297,14 +368,37 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
     SetBackgroundColour(kDark);
     SetSizer(sizer);
     Layout();
-    if (scrollbars)
+    m_bScrolls = scrollbars;
+    if (scrollbars) {
         SetScrollbars(10, 10, 1, 1, 0, 0);
+        // As wide as its rows with a scroll bar beside them, as high as the
+        // room it is given: the rows scroll.
+        const int bar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+        SetMinSize(wxSize(sizer->CalcMin().x + bar, FromDIP(60)));
+    }
     FitInside();
     Update();
 
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         wxPaintDC dc(this);
         dc.Clear();
+        event.Skip();
+        if (!m_bFitOnPaint)
+            return;
+        m_bFitOnPaint = false;
+        CallAfter([this] {
+            if (!FitTexts())
+                return;
+            for (wxWindow* w = GetParent(); w && !w->IsTopLevel(); w = w->GetParent()) {
+                w->InvalidateBestSize();
+                w->Layout();
+            }
+        });
+    });
+    // A page's boxes take their true sizes the first times it is on the
+    // screen; the windows around it then make room.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        m_bFitOnPaint = event.IsShown();
         event.Skip();
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {

@@ -18,9 +18,12 @@
 #include "MyCameraInfo.h"
 #include "VISCAEngine.h"
 
+#include <wx/control.h>
 #include <wx/scrolwin.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class MyButton;
 class MyCombo;
@@ -32,6 +35,10 @@ class wxTextCtrl;
 
 class MyControlTabBase : public wxScrolledWindow {
 public:
+    // Sizes the combos and value boxes again for their widest text: the
+    // toolkit knows their frames only once the window is on the screen.
+    // True when a size changed (the page's parent should lay out again).
+    bool FitTexts();
     MyControlTabBase(wxWindow* parent, ControlPage page, int idOffset, wxWindowID id, const wxPoint& pos,
                      const wxSize& size, long style);
     // The session the page's commands and reads go through (null: none).
@@ -104,6 +111,13 @@ protected:
     // Builds the page: SAVE and REVERT, the status line, every row of the
     // page's table, then the page's look and scrolling (SCROLLBARS).
     void Init(const Look& look, bool scrollbars);
+    // The width of the page's row labels, measured from their texts while
+    // the page is built.
+    int m_labelWidth = 0;
+    // Combos and value boxes with the width of the widest text they show.
+    std::vector<std::pair<wxControl*, int>> m_fitted;
+    bool m_bScrolls = false;
+    bool m_bFitOnPaint = true;
 
     // The page's rows in their order, a row by a control's or a label's id
     // (without the offset), and the section title a row opens: the page's

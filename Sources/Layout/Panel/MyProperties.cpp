@@ -70,7 +70,7 @@ void MyProperties::Init(wxBoxSizer* sizer)
     if (PanelFaceName("Montserrat").empty())
         SendLogMessage("Failed to use private font.");
     m_pKeypad = new KeypadPanel(this, KeypadPanel::Look::Panel, wxDefaultSize, [this] { return m_bControlEnabled; });
-    sizer->Add(m_pKeypad, 0, wxSHAPED | wxEXPAND | wxALL, 1);
+    sizer->Add(m_pKeypad, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 1);
     m_pBank = new PresetBank(this);
     sizer->Add(m_pBank, 0, wxEXPAND | wxALL, 1);
     sizer->Add(0, 10, 0, wxALL, 2);
@@ -82,12 +82,14 @@ void MyProperties::Init(wxBoxSizer* sizer)
     auto* tabs = new wxBoxSizer(wxHORIZONTAL);
     sizer->Add(tabs, 0, wxEXPAND | wxALL, 0);
     for (int page = 0; page < 4; page++) {
-        auto* b = new MyButton(this, wxID_ANY, labels[page], wxDefaultPosition, wxSize(68, 30), wxBORDER_NONE, false,
+        auto* b = new MyButton(this, wxID_ANY, labels[page], wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, false,
                                wxColour(120, 120, 120), wxColour(11, 11, 11), wxColour(11, 11, 11));
         b->SetFont(tabFont);
         b->Bind(wxEVT_BUTTON, [this, page](wxCommandEvent&) { OpenPage(page); });
         m_pTabs[page] = b;
-        tabs->Add(b, 0, page == 0 ? wxRIGHT : wxLEFT | wxRIGHT, 1);
+        // Four tabs share the panel's width; each needs its label and a little air.
+        b->SetMinSize(wxSize(b->GetTextExtent(labels[page]).x + FromDIP(8), FromDIP(30)));
+        tabs->Add(b, 1, page == 0 ? wxRIGHT : wxLEFT | wxRIGHT, 1);
     }
     for (int page = 0; page < 4; page++)
         m_pTabs[page]->SetGroup(m_pTabs[(page + 1) % 4], m_pTabs[(page + 2) % 4], m_pTabs[(page + 3) % 4]);
@@ -111,6 +113,16 @@ void MyProperties::Init(wxBoxSizer* sizer)
         new MyTabColor(m_pSimpleBook, true, 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle), _("Color"));
 
     SetName("MyProperties");
+    // Once on the screen, the pages' boxes take their true sizes.
+    CallAfter([this] {
+        bool changed = false;
+        for (size_t page = 0; page < m_pSimpleBook->GetPageCount(); page++)
+            changed |= static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page))->FitTexts();
+        if (changed) {
+            InvalidateBestSize();
+            GetParent()->Layout();
+        }
+    });
     if (GetSizer())
         GetSizer()->Fit(this);
     EnableUI(false);

@@ -1,6 +1,7 @@
 #include "MyGridPanel.h"
 
 #include "AppLog.h"
+#include "PictureGeometry.h"
 
 #include <wx/dcbuffer.h>
 
@@ -22,19 +23,27 @@ void MyGridPanel::Init()
 {
     Show(true);
     SetBackgroundColour(wxColour(36, 36, 36));
-    m_pSizer = new wxBoxSizer(wxHORIZONTAL);
-    SetSizer(m_pSizer);
-    m_pGridSizer = new wxGridSizer(2, 2, 4, 4);
-    m_pSizer->Add(m_pGridSizer, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 0);
-    for (MyImagePanel*& tile : m_pImagePanels) {
-        tile = new MyImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(320, 240), wxTAB_TRAVERSAL | wxNO_BORDER);
-        m_pGridSizer->Add(tile, 0, wxEXPAND | wxALL, 1);
-    }
-    Layout();
-    SetScrollRate(10, 10);
-    SetVirtualSize(1, 1);
-    FitInside();
+    for (MyImagePanel*& tile : m_pImagePanels)
+        tile = new MyImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(320, 180), wxTAB_TRAVERSAL | wxNO_BORDER);
+    PlaceTiles();
     Refresh();
+}
+
+void MyGridPanel::OnSize(wxSizeEvent& event)
+{
+    PlaceTiles();
+    Refresh();
+    event.Skip();
+}
+
+void MyGridPanel::PlaceTiles()
+{
+    const wxSize room = GetClientSize();
+    const video::GridTiles grid = video::LayOutGrid(room.x, room.y, FromDIP(4));
+    for (int i = 0; i < TILES; i++) {
+        const video::Rect& r = grid.tiles[i];
+        m_pImagePanels[i]->SetSize(r.x, r.y, r.width, r.height);
+    }
 }
 
 void MyGridPanel::OnPaint(wxPaintEvent& event)

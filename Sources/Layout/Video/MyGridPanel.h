@@ -1,11 +1,11 @@
 // The 2 x 2 grid of video tiles, page "Grid" of the simple window's book.
-// Cameras go into the first empty tile in grid order.
+// Cameras go into the first empty tile in grid order. The four tiles keep
+// 16:9 and share the panel's room, centred in it.
 #pragma once
 
 #include "MyImagePanel.h"
 
 #include <wx/scrolwin.h>
-#include <wx/sizer.h>
 
 class MyGridPanel : public wxScrolledWindow {
 public:
@@ -31,12 +31,11 @@ public:
     MyImagePanel** GetImagePanels() { return m_pImagePanels; }
 
 private:
-    void OnSize(wxSizeEvent& event) { event.Skip(); }
+    void OnSize(wxSizeEvent& event);
+    void PlaceTiles();
     void OnPaint(wxPaintEvent& event);
 
     wxWindow* m_pParent;
-    wxBoxSizer* m_pSizer = nullptr;
-    wxGridSizer* m_pGridSizer = nullptr;
     MyImagePanel* m_pImagePanels[TILES] = {};
     int m_nCount = 0;
 };

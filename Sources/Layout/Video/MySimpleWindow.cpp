@@ -22,7 +22,6 @@ MySimpleWindow::MySimpleWindow(wxWindow* parent, wxWindowID id, const wxPoint& p
     : wxScrolledWindow(parent, id, pos, size, style, name), m_statsTimer(this, ID_STATS_TIMER)
 {
     SetBackgroundColour(wxColour(120, 120, 120));
-    SetMinSize(wxSize(640, 480));
     Bind(wxEVT_SIZE, &MySimpleWindow::OnSize, this);
     Bind(wxEVT_PAINT, &MySimpleWindow::OnPaint, this);
     Bind(wxEVT_TIMER, &MySimpleWindow::OnStatsTimer, this, ID_STATS_TIMER);
@@ -48,8 +47,7 @@ void MySimpleWindow::Init()
     m_pSizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(m_pSizer);
     m_pSimpleBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBK_TOP, "MySimpleBook");
-    m_pGridPanel = new MyGridPanel(m_pSimpleBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL,
-                                   "MyGridPanel");
+    m_pGridPanel = new MyGridPanel(m_pSimpleBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "MyGridPanel");
     m_pSimpleBook->AddPage(m_pGridPanel, _("Grid"), true);
     // The full view's page: kept while hidden, in the book only while shown.
     m_pFullPage = new wxPanel(m_pSimpleBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER);
@@ -61,13 +59,17 @@ void MySimpleWindow::Init()
     // is made at once rather than once the window has its first real size.
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     m_pSizer->Add(panelSizer, 0, wxEXPAND | wxALL, 0);
-    m_pProperties = new MyProperties(this, -1, wxDefaultPosition, wxSize(300, -1), wxTAB_TRAVERSAL);
+    // It keeps the width its rows need; the video takes the rest, and nothing
+    // here scrolls: the panel's pages scroll within it.
+    m_pProperties = new MyProperties(this, -1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     panelSizer->Add(m_pProperties, 1, wxEXPAND | wxALL, 4);
     m_pProperties->Show();
     Layout();
-    SetScrollRate(10, 10);
-    SetVirtualSize(1, 1);
-    FitInside();
+}
+
+int MySimpleWindow::GetPanelWidth() const
+{
+    return m_pProperties->GetBestSize().x + 2 * 4 + 2 * 4;
 }
 
 void MySimpleWindow::OnSize(wxSizeEvent& event)

@@ -66,6 +66,8 @@ public:
     // The full view itself while it is shown, or null.
     MyFullImagePanel* GetFullImagePanel() const;
     MyGridPanel* GetGridPanel() const { return m_pGridPanel; }
+    // The control panel's width with its margins: what the video area leaves beside the grid.
+    int GetPanelWidth() const;
     // The tile of the camera of ADDRESS, or null.
     MyImagePanel* GetImagePanel(const wxString& address);
     // The grid's four tiles.
