@@ -200,7 +200,7 @@ TEST_F(AdvancedFit, TheFourColumnsShareTheWindowAtEverySize)
 
 // The checks themselves, on controls of a frame of their own: each case is
 // a control with its text, cut or whole.
-TEST(FitChecks, ClippedTextsNamesEveryCutTextAndOnlyThose)
+TEST(FitChecks, TheyNameEveryCutTextAndCutOffWindowAndOnlyThose)
 {
     if (!g_guiReady)
         GTEST_SKIP() << "DISPLAY is not set";
@@ -279,6 +279,15 @@ TEST(FitChecks, ClippedTextsNamesEveryCutTextAndOnlyThose)
     list->SetItem(0, 1, "CAM 141");
     auto* hidden = new wxStaticText(panel, wxID_ANY, "hidden and cut", wxPoint(450, 300), wxSize(10, 10));
     hidden->Hide();
+    // A button half off its panel, one within it, and one beyond a scrolling
+    // window's client area but within what it scrolls.
+    auto* box = new wxPanel(panel, wxID_ANY, wxPoint(450, 330), wxSize(120, 40));
+    new MyButton(box, wxID_ANY, "OFF THE EDGE", wxPoint(80, 5), wxSize(100, 25), 0, false, grey, light, light);
+    new MyButton(box, wxID_ANY, "IN", wxPoint(5, 5), wxSize(40, 25), 0, false, grey, light, light);
+    auto* scrolling = new wxScrolledWindow(panel, wxID_ANY, wxPoint(450, 380), wxSize(120, 40));
+    scrolling->SetScrollRate(10, 10);
+    scrolling->SetVirtualSize(300, 40);
+    new MyButton(scrolling, wxID_ANY, "SCROLLED TO", wxPoint(180, 5), wxSize(100, 25), 0, false, grey, light, light);
     frame->Show();
     RunLoopUntil([&] { return frame->IsShownOnScreen() && list->IsShownOnScreen(); });
     RunLoopFor(100);
@@ -298,6 +307,10 @@ TEST(FitChecks, ClippedTextsNamesEveryCutTextAndOnlyThose)
     EXPECT_FALSE(reported("wxListCtrl 'CAM 141'")) << Lines(clipped);
     EXPECT_FALSE(reported("wxStaticText 'hidden and cut'")) << Lines(clipped);
     EXPECT_EQ(clipped.size(), 7u) << Lines(clipped);
+
+    const std::vector<std::string> cut = CutOffWindows(frame);
+    ASSERT_EQ(cut.size(), 1u) << Lines(cut);
+    EXPECT_NE(cut[0].find("'OFF THE EDGE' at 80,5 100x25: outside its parent's 120x40"), std::string::npos) << cut[0];
 
     // Rectangles, and the frame brought to a size.
     EXPECT_TRUE(WhollyInside(wxRect(10, 10, 20, 20), wxRect(0, 0, 30, 30)));
