@@ -105,9 +105,10 @@ protected:
         const wxRect window = ClientScreenRect(Window());
         EXPECT_TRUE(WhollyInside(ScreenRect(Window()), frame))
             << "window " << Text(ScreenRect(Window())) << " frame " << Text(frame);
-        // The columns share the width: nothing to scroll sideways.
+        // The columns share the window: nothing of it to scroll to.
         EXPECT_LE(Window()->GetVirtualSize().x, Window()->GetClientSize().x);
-        const int gaps = Window()->FromDIP(24);
+        EXPECT_LE(Window()->GetVirtualSize().y, Window()->GetClientSize().y);
+        const int gaps = Window()->FromDIP(12);
         int right = window.GetLeft() - 1;
         for (int i = 0; i < AdvancedColumns::COLUMNS; i++) {
             SCOPED_TRACE(testing::Message() << "column " << i + 1);
@@ -178,21 +179,25 @@ TEST_F(AdvancedFit, TheFourColumnsShareTheWindowAtEverySize)
     for (int i = 0; i < AdvancedColumns::COLUMNS; i++)
         ASSERT_NE(Window()->GetColumnVideo(i), nullptr) << i;
 
-    const struct {
-        wxSize size;
-    } sizes[] = {{{1024, 768}}, {{1366, 768}}, {{1600, 1000}}, {{1920, 1080}}};
-    for (const auto& s : sizes) {
-        SCOPED_TRACE(testing::Message() << s.size.x << "x" << s.size.y);
-        ResizeFrameTo(Frame(), s.size);
-        ASSERT_EQ(Frame()->GetSize(), s.size);
+    // The station's least size, the common laptop screens, the screen the
+    // demo runs on and full HD.
+    const wxSize sizes[] = {{1024, 768}, {1366, 768}, {1600, 1000}, {1920, 1080}};
+    for (const wxSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        ResizeFrameTo(Frame(), size);
+        ASSERT_EQ(Frame()->GetSize(), size);
         for (bool keypads : {false, true}) {
             SCOPED_TRACE(keypads ? "keypads shown" : "keypads hidden");
             ShowKeypads(keypads);
             CheckColumns();
-            if (const char* folder = getenv("TAVLIN_FIT_SHOTS"))
+            // TAVLIN_FIT_SHOTS=FOLDER: a picture of the frame at each step.
+            if (const char* folder = getenv("TAVLIN_FIT_SHOTS")) {
+                for (int i = 0; i < AdvancedColumns::COLUMNS; i++)
+                    WaitShown(Window()->GetColumnTile(i), 2);
                 Grab(Frame()).SaveFile(
-                    wxString::Format("%s/advanced-%dx%d%s.png", folder, s.size.x, s.size.y, keypads ? "-keypads" : ""),
+                    wxString::Format("%s/advanced-%dx%d%s.png", folder, size.x, size.y, keypads ? "-keypads" : ""),
                     wxBITMAP_TYPE_PNG);
+            }
         }
         ShowKeypads(false);
     }
