@@ -1,7 +1,16 @@
 #include "MyAdvPreset.h"
 
 #include "ControlIds.h"
+#include "MyButton.h"
+#include "MyCombo.h"
+#include "MySlider.h"
 #include "PanelLook.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,11 +31,160 @@ MyAdvPreset::MyAdvPreset(wxWindow* parent, std::function<void()> changed, wxWind
     look.combosUseFont2 = true;
     look.saveRevert = false;
     Init(look, false);
+    FitRows(look);
+}
+
+// ---------------------------------------------------------------------------
+// Sizes from the texts
+
+namespace {
+
+wxSize Larger(const wxSize& a, const wxSize& b)
+{
+    return wxSize(std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// The widest text ROW's value box may show, over the models' capabilities.
+wxString WidestValue(const ControlRow& row, wxWindow* box)
+{
+    wxString widest;
+    int width = -1;
+    for (const bool qlb : {false, true})
+        for (const bool ext : {false, true}) {
+            ControlContext context;
+            context.qlbLens = qlb;
+            context.extColor = ext;
+            const int maximum = ControlMaximum(row, context);
+            for (int p = 0; p <= maximum; p++) {
+                const wxString text = row.kind == ControlKind::Local
+                                          ? wxString::Format("%d", p)
+                                          : ControlValueText(row, ControlValueOfPosition(row, p, context), context);
+                const int w = box->GetTextExtent(text).x;
+                if (w > width) {
+                    width = w;
+                    widest = text;
+                }
+            }
+        }
+    return widest;
+}
+
+} // namespace
+
+void MyAdvPreset::FitRows(const Look& look)
+{
+    // The rows' parts, found by the table.
+    std::vector<wxStaticText*> labels;
+    std::vector<wxTextCtrl*> boxes;
+    std::vector<MyButton*> choices;
+    std::vector<MyButton*> steps;
+    std::vector<MyCombo*> combos;
+    std::vector<MySlider*> sliders;
+    for (const ControlRow* row : PageRows()) {
+        const int n = ControlIdOf(row->key);
+        if (auto* label = dynamic_cast<wxStaticText*>(Window(LabelIdOf(row->key))))
+            labels.push_back(label);
+        if (MySlider* slider = Slider(n))
+            sliders.push_back(slider);
+        switch (row->kind) {
+        case ControlKind::Slider:
+        case ControlKind::SliderSteps:
+        case ControlKind::Local:
+            if (auto* box = dynamic_cast<wxTextCtrl*>(Window(n + 1))) {
+                box->SetFont(look.font1);
+                // Wide enough for every value the row shows.
+                const wxSize text = box->GetTextExtent(WidestValue(*row, box));
+                box->SetMinSize(Larger(box->GetMinSize(), box->GetSizeFromTextSize(text.x, text.y)));
+                boxes.push_back(box);
+            }
+            if (row->kind == ControlKind::SliderSteps)
+                for (int id : {n + 2, n + 3})
+                    if (MyButton* b = Button(id))
+                        steps.push_back(b);
+            break;
+        case ControlKind::JogSteps:
+            for (int id : {n + 1, n + 2})
+                if (MyButton* b = Button(id))
+                    steps.push_back(b);
+            break;
+        case ControlKind::Toggle:
+            for (int id : {n + 1, n + 2})
+                if (MyButton* b = Button(id))
+                    choices.push_back(b);
+            break;
+        case ControlKind::Choice:
+            if (MyCombo* combo = Combo(n))
+                combos.push_back(combo);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The labels and the value boxes each as wide as the widest of them, so
+    // that the rows stay aligned.
+    wxSize label(0, 0);
+    for (wxStaticText* l : labels)
+        label = Larger(label, l->GetTextExtent(l->GetLabelText()));
+    for (wxStaticText* l : labels)
+        l->SetMinSize(wxSize(label.x + FromDIP(4), std::max(l->GetMinSize().y, label.y)));
+    wxSize box(0, 0);
+    for (wxTextCtrl* b : boxes)
+        box = Larger(box, b->GetMinSize());
+    for (wxTextCtrl* b : boxes)
+        b->SetMinSize(box);
+
+    // The choice buttons in the combos' font, as wide as the longest choice.
+    const wxFont& buttons = look.font2.IsOk() ? look.font2 : look.font1;
+    wxSize choice(0, 0);
+    for (MyButton* b : choices) {
+        b->SetFont(buttons);
+        choice = Larger(choice, b->GetTextExtent(b->GetLabelText()));
+    }
+    for (MyButton* b : choices)
+        b->SetMinSize(Larger(b->GetMinSize(), choice + FromDIP(wxSize(12, 4))));
+    for (MyButton* b : steps) {
+        b->SetFont(buttons);
+        b->SetMinSize(Larger(b->GetMinSize(), b->GetTextExtent(b->GetLabelText()) + FromDIP(wxSize(4, 4))));
+    }
+    FitCombos();
+
+    // The sliders take the width the column leaves.
+    for (MySlider* slider : sliders)
+        if (wxSizer* row = slider->GetContainingSizer())
+            if (wxSizerItem* item = row->GetItem(slider))
+                item->SetProportion(1);
+    InvalidateBestSize();
+    Layout();
+}
+
+void MyAdvPreset::FitCombos()
+{
+    bool changed = false;
+    for (const ControlRow* row : PageRows()) {
+        MyCombo* combo = row->kind == ControlKind::Choice ? Combo(ControlIdOf(row->key)) : nullptr;
+        if (!combo)
+            continue;
+        wxSize text(0, 0);
+        for (unsigned i = 0; i < combo->GetCount(); i++)
+            text = Larger(text, combo->GetTextExtent(combo->GetString(i)));
+        const wxSize needs(combo->GetSizeFromTextSize(text.x).x, std::max(combo->GetMinSize().y, text.y));
+        if (needs.x > combo->GetMinSize().x || needs.y > combo->GetMinSize().y) {
+            combo->SetMinSize(Larger(combo->GetMinSize(), needs));
+            changed = true;
+        }
+    }
+    if (changed) {
+        InvalidateBestSize();
+        Layout();
+    }
 }
 
 void MyAdvPreset::UpdateCameraInfoUI(MyCameraInfo* info)
 {
     MyControlTabBase::UpdateCameraInfoUI(info, false);
+    // The white balance's choices follow the camera's lens.
+    FitCombos();
 }
 
 std::vector<const ControlRow*> MyAdvPreset::PageRows() const

@@ -25,6 +25,9 @@ public:
     int GetBaseId() const { return m_nIdOffset; }
     // The row label of the label id offset (base id not included), or null.
     wxWindow* GetLabel(int labelOffset) const { return FindWindow(m_nIdOffset + labelOffset); }
+    // The combos as wide as their longest choice beside the drop button
+    // (exact once on the screen).
+    void FitCombos();
 
 protected:
     std::vector<const ControlRow*> PageRows() const override;
@@ -40,5 +43,9 @@ protected:
     void OnLocalSlide(const ControlRow& row, int position, bool released) override;
 
 private:
+    // Every row's label, value box, buttons and combo as large as its texts
+    // need in the editor's fonts; the sliders take what the width leaves.
+    void FitRows(const Look& look);
+
     std::function<void()> m_changed;
 };

@@ -20,6 +20,8 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 const wxColour kButton(120, 120, 120);
@@ -56,6 +58,59 @@ wxBitmap Chevron(bool up)
     return wxBitmapBundle::FromSVG(svg.utf8_str(), wxSize(19, 13)).GetBitmap(wxSize(19, 13));
 }
 
+// Where MyButton draws its picture: this far from its right edge.
+constexpr int kChevronInset = 25;
+
+// The size BUTTON needs for its label in its font, with EXTRA more width.
+wxSize LabelSize(MyButton* button, int extra)
+{
+    const wxSize text = button->GetTextExtent(button->GetLabelText());
+    return wxSize(text.x + button->FromDIP(12) + button->FromDIP(extra), text.y + button->FromDIP(8));
+}
+
+// The command buttons in as many columns as the width takes: three, two or
+// one, every cell as wide as the widest button needs. The box sizer around
+// tells the width before it places the grid, so the rows follow at once.
+class CommandGrid : public wxGridSizer {
+public:
+    explicit CommandGrid(int gap) : wxGridSizer(0, 3, gap, gap) {}
+
+    // As narrow as one button: the width it is given decides the columns.
+    wxSize CalcMin() override
+    {
+        const wxSize rows = wxGridSizer::CalcMin();
+        return wxSize(Cell(), rows.y);
+    }
+
+    bool InformFirstDirection(int direction, int size, int) override
+    {
+        if (direction != wxHORIZONTAL || size <= 0)
+            return false;
+        const int cell = Cell();
+        int columns = 1;
+        for (int n : {3, 2})
+            if (n * cell + (n - 1) * GetHGap() <= size) {
+                columns = n;
+                break;
+            }
+        if (columns == GetCols())
+            return false;
+        SetCols(columns);
+        return true;
+    }
+
+private:
+    // The width of the widest button with its border.
+    int Cell()
+    {
+        int cell = 0;
+        for (wxSizerItem* item : GetChildren())
+            if (item->IsShown())
+                cell = std::max(cell, item->CalcMin().x);
+        return cell;
+    }
+};
+
 void Notice(const wxString& text)
 {
     wxMessageBox(text, _("Notice"), wxOK | wxCENTRE);
@@ -72,14 +127,14 @@ MyAdvancedPanel::MyAdvancedPanel(wxWindow* parent, AdvancedColumns& columns, wxW
                                  const wxSize& size, long style, int baseId, const wxString& name)
     : wxPanel(parent, id, pos, size, style, name), m_columns(columns)
 {
-    m_pPresetPanel = nullptr;
     Init();
     // The settings panel comes last: Init leaves its place in the sizer.
-    m_pPresetPanel = new MyAdvancedPresetPanel(this, wxID_ANY, wxDefaultPosition, wxSize(412, -1),
-                                               wxHSCROLL | wxVSCROLL, baseId, "scrolledWindow");
+    m_pPresetPanel = new MyAdvancedPresetPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL,
+                                               baseId, "scrolledWindow");
     m_pPresetPanel->SetBusyListener([this] { ShowBusy(); });
-    m_pPresetPanel->SetMinSize(wxSize(412, 120));
-    GetSizer()->Insert(GetSizer()->GetItemCount() - 1, m_pPresetPanel, 1, wxALL | wxALIGN_CENTER_HORIZONTAL, 2);
+    // A few rows at least; the rest, and what is wider than the column, scrolls.
+    m_pPresetPanel->SetMinSize(wxSize(FromDIP(60), 6 * m_pPresetPanel->GetCharHeight()));
+    GetSizer()->Insert(GetSizer()->GetItemCount() - 1, m_pPresetPanel, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(3));
     Layout();
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         wxPaintDC dc(this);
@@ -104,40 +159,44 @@ void MyAdvancedPanel::Init()
 {
     SetBackgroundColour(wxColour(36, 36, 36));
     SetFont(MakePanelFont(14, wxFONTWEIGHT_NORMAL, "Montserrat"));
-    // Sized so that the longest label fits its button on a 96 dpi screen.
     const wxFont buttonFont = MakePanelFont(10, wxFONTWEIGHT_NORMAL, "Montserrat SemiBold");
+    const int gap = FromDIP(3);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-    auto* buttons = new wxGridSizer(2, 3, 2, 2);
+    // Each button as large as its label needs; the grid puts as many in a
+    // row as the column's width takes.
+    auto* buttons = new CommandGrid(FromDIP(4));
     const wxString labels[6] = {_("READ PRESET"), _("SAVE PRESET"), _("OPEN PRESET"),
                                 _("COPY TO"),     _("SNAP"),        _("COMPARE")};
     void (MyAdvancedPanel::*handlers[6])(wxCommandEvent&) = {
         &MyAdvancedPanel::OnReadPreset, &MyAdvancedPanel::OnSavePreset, &MyAdvancedPanel::OnOpenPreset,
         &MyAdvancedPanel::OnCopyTo,     &MyAdvancedPanel::OnSnap,       &MyAdvancedPanel::OnCompare};
     for (int i = 0; i < 6; i++) {
-        m_pButtons[i] = new MyButton(this, wxID_ANY, labels[i], wxDefaultPosition, wxSize(130, 26), 0, false, kButton,
+        m_pButtons[i] = new MyButton(this, wxID_ANY, labels[i], wxDefaultPosition, wxDefaultSize, 0, false, kButton,
                                      kButtonText, kButtonSelected);
         m_pButtons[i]->SetFont(buttonFont);
+        m_pButtons[i]->SetMinSize(LabelSize(m_pButtons[i], 0));
         m_pButtons[i]->Bind(wxEVT_BUTTON, handlers[i], this);
-        buttons->Add(m_pButtons[i], 0, wxALL, 4);
+        buttons->Add(m_pButtons[i], 0, wxEXPAND);
     }
-    sizer->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 2);
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, gap);
 
-    m_pButtonKeypad = new MyButton(this, wxID_ANY, _("POCKET SQUARE"), wxDefaultPosition, wxSize(410, 24), 0x200, false,
+    m_pButtonKeypad = new MyButton(this, wxID_ANY, _("POCKET SQUARE"), wxDefaultPosition, wxDefaultSize, 0x200, false,
                                    kButton, kButtonText, kButtonSelected);
     m_pButtonKeypad->SetFont(buttonFont);
     m_pButtonKeypad->SetPicture(Chevron(false));
+    // The chevron sits at the right end: the centred label keeps clear of it on both sides.
+    m_pButtonKeypad->SetMinSize(LabelSize(m_pButtonKeypad, 2 * kChevronInset));
     m_pButtonKeypad->Bind(wxEVT_BUTTON, &MyAdvancedPanel::OnButtonKeypadShow, this);
-    sizer->Add(m_pButtonKeypad, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
+    sizer->Add(m_pButtonKeypad, 0, wxEXPAND | wxALL, gap);
 
-    m_pKeypad = new MyKeypad(this, wxSize(412, 180));
-    m_pKeypad->SetFont(buttonFont);
-    sizer->Add(m_pKeypad, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 4);
+    m_pKeypad = new MyKeypad(this, wxDefaultSize);
+    m_pKeypad->FitKeys(buttonFont);
+    sizer->Add(m_pKeypad, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
 
-    sizer->Add(0, 10, 0, wxALL, 1);
+    sizer->Add(0, FromDIP(10), 0, wxALL, 1);
     SetSizer(sizer);
     Layout();
-    FitInside();
     Refresh();
 }
 
@@ -167,6 +226,14 @@ void MyAdvancedPanel::SetSession(CameraSession* session)
 void MyAdvancedPanel::UpdateUI()
 {
     m_pPresetPanel->UpdateUI();
+}
+
+void MyAdvancedPanel::FitTexts()
+{
+    m_pPresetPanel->FitTexts();
+    if (m_pKeypad->IsShownOnScreen())
+        m_pKeypad->FitKeys(m_pKeypad->GetFont());
+    Layout();
 }
 
 void MyAdvancedPanel::ShowBusy()
@@ -210,6 +277,7 @@ void MyAdvancedPanel::OnButtonKeypadShow(wxCommandEvent&)
         m_pButtonKeypad->SetPicture(Chevron(false));
     } else {
         m_pKeypad->Show();
+        m_pKeypad->FitKeys(m_pKeypad->GetFont());
         m_pButtonKeypad->SetBackgroundColour(kKeypadShown);
         m_pButtonKeypad->SetPicture(Chevron(true));
     }

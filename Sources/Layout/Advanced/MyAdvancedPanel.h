@@ -51,6 +51,8 @@ public:
     void SetSession(CameraSession* session);
     // The editor shows the record again.
     void UpdateUI();
+    // The controls sized again from their texts, once on the screen.
+    void FitTexts();
     // Buttons and editor follow whether a read or write-back runs.
     void ShowBusy();
 

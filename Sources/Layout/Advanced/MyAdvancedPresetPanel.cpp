@@ -54,10 +54,11 @@ void MyAdvancedPresetPanel::Init()
     m_pEditor = new MyAdvPreset(
         this, [this] { OnEditorChanged(); }, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, m_nBaseID);
     m_pEditor->SetFont(font);
-    sizer->Add(m_pEditor, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 2);
+    // The editor takes the panel's width; what it needs beyond that scrolls.
+    sizer->Add(m_pEditor, 0, wxEXPAND | wxALL, FromDIP(2));
     SetSizer(sizer);
     Layout();
-    SetScrollbars(10, 10, 1, 1, 0, 0);
+    SetScrollRate(FromDIP(10), FromDIP(10));
     FitInside();
     Refresh();
 }
@@ -70,8 +71,25 @@ void MyAdvancedPresetPanel::SetSession(CameraSession* session)
 
 void MyAdvancedPresetPanel::UpdateUI()
 {
-    if (m_pCameraInfo)
-        m_pEditor->UpdateCameraInfoUI(m_pCameraInfo);
+    if (!m_pCameraInfo)
+        return;
+    const wxSize before = m_pEditor->GetBestSize();
+    m_pEditor->UpdateCameraInfoUI(m_pCameraInfo);
+    // A row that grew for its values widens what scrolls.
+    if (m_pEditor->GetBestSize() != before) {
+        Layout();
+        FitInside();
+    }
+}
+
+void MyAdvancedPresetPanel::FitTexts()
+{
+    const wxSize before = m_pEditor->GetBestSize();
+    m_pEditor->FitCombos();
+    if (m_pEditor->GetBestSize() != before) {
+        Layout();
+        FitInside();
+    }
 }
 
 void MyAdvancedPresetPanel::SetBusy(bool)

@@ -43,6 +43,8 @@ public:
     void SetBusyListener(std::function<void()> listener) { m_busyListener = std::move(listener); }
     // The editor shows the record again.
     void UpdateUI();
+    // The editor's controls sized again from their texts, once on the screen.
+    void FitTexts();
 
     using ReadDone = std::function<void(bool ok, const wxString& failed)>;
     using WriteDone = std::function<void(const WriteBackOutcome& outcome)>;

@@ -7,6 +7,47 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
+
+namespace {
+
+// A column: its picture in 16:9 at the column's width, and under it the
+// column's panel, which takes the height left. Where the panel's least height
+// leaves less, the picture is as high as it can be, still in 16:9, centred.
+class ColumnSizer : public wxBoxSizer {
+public:
+    // PICTURE: the window of the picture; LEAST: its least size.
+    ColumnSizer(wxWindow* picture, const wxSize& least) : wxBoxSizer(wxVERTICAL), m_picture(picture), m_least(least) {}
+
+    wxSize CalcMin() override
+    {
+        // The picture's size follows the width the column gets: the column
+        // asks no more than its least for it.
+        m_picture->SetMinSize(m_least);
+        return wxBoxSizer::CalcMin();
+    }
+
+    void RepositionChildren(const wxSize& minSize) override
+    {
+        const int width = m_size.x;
+        const int spare = std::max(0, m_size.y - minSize.y);
+        int height = std::max(m_least.y, (width * 9 + 8) / 16);
+        int pictureWidth = width;
+        if (height > m_least.y + spare) {
+            height = m_least.y + spare;
+            pictureWidth = std::max(m_least.x, (height * 16 + 4) / 9);
+        }
+        m_picture->SetMinSize(wxSize(pictureWidth, height));
+        wxBoxSizer::RepositionChildren(wxBoxSizer::CalcMin());
+    }
+
+private:
+    wxWindow* m_picture;
+    wxSize m_least;
+};
+
+} // namespace
+
 MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                    const wxString& name)
     : wxScrolledWindow(parent, id, pos, size, style | wxHSCROLL | wxVSCROLL, name), m_pParent(parent)
@@ -14,28 +55,30 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, wxWindowID id, const wxPoin
     Hide();
     SetBackgroundColour(wxColour(36, 36, 36));
     SetFont(MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Montserrat"));
+    // The columns share the width equally, with a gap between two.
+    const int gap = FromDIP(4);
     m_pMainSizer = new wxBoxSizer(wxVERTICAL);
-    auto* grid = new wxGridSizer(1, COLUMNS, 1, 1);
-    m_pMainSizer->Add(grid, 1, wxEXPAND | wxALL, 2);
+    auto* grid = new wxGridSizer(1, COLUMNS, gap, gap);
+    m_pMainSizer->Add(grid, 1, wxEXPAND | wxALL, FromDIP(2));
     for (int i = 0; i < COLUMNS; i++) {
         auto* column = new MyAdvancedColumn;
-        column->m_pVideo = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(420, 236), wxBORDER_SUNKEN);
+        column->m_pVideo = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
         column->m_pVideo->SetBackgroundColour(*wxBLACK);
-        column->m_pVideo->SetMinSize(wxSize(420, 236));
         column->m_pVideo->SetSizer(new wxBoxSizer(wxVERTICAL));
         // Each column's editor numbers its controls from its own base: 150, 300, 450, 600.
         column->m_pPanel = new MyAdvancedPanel(this, *this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN,
                                                150 * (i + 1), "scrolledWindow");
         column->m_pPanel->m_nIndex = i;
-        column->m_pSizer = new wxBoxSizer(wxVERTICAL);
-        column->m_pSizer->Add(column->m_pVideo, 0, wxFIXED_MINSIZE | wxEXPAND | wxALL, 3);
-        column->m_pSizer->Add(column->m_pPanel, 1, wxFIXED_MINSIZE | wxEXPAND | wxALL, 3);
-        grid->Add(column->m_pSizer, 0, wxEXPAND | wxALL, 3);
+        column->m_pSizer = new ColumnSizer(column->m_pVideo, FromDIP(wxSize(32, 18)));
+        column->m_pSizer->Add(column->m_pVideo, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, gap);
+        column->m_pSizer->Add(column->m_pPanel, 1, wxEXPAND);
+        grid->Add(column->m_pSizer, 0, wxEXPAND);
         m_pColumns[i] = column;
     }
     SetSizer(m_pMainSizer);
     Layout();
-    SetScrollbars(10, 10, 1, 1, 0, 0);
+    // Only a window lower than the columns' least height scrolls.
+    SetScrollRate(FromDIP(10), FromDIP(10));
     FitInside();
     Bind(wxEVT_PAINT, &MyAdvancedWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &MyAdvancedWindow::OnSize, this);
@@ -79,6 +122,8 @@ void MyAdvancedWindow::On(int, MyImagePanel** tiles, CameraSession* session)
     }
     m_bOn = true;
     Show(true);
+    for (MyAdvancedColumn* column : m_pColumns)
+        column->m_pPanel->FitTexts();
     Layout();
     FitInside();
     Thaw();

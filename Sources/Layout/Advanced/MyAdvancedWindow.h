@@ -24,7 +24,7 @@ class wxPanel;
 // One column of the window.
 struct MyAdvancedColumn {
     wxBoxSizer* m_pSizer = nullptr;
-    // Where the borrowed picture is shown (420 x 236).
+    // Where the borrowed picture is shown: the column's width, 16:9.
     wxPanel* m_pVideo = nullptr;
     // The grid's tile whose picture the column borrows, or null.
     MyImagePanel* m_pImagePanel = nullptr;

@@ -16,7 +16,15 @@ public:
     void SetSession(CameraSession* session);
     MyCameraInfo* GetCameraInfo() const { return m_pCameraInfo; }
 
+    // Every key and the tens in FONT, sized from the longest label (or menu
+    // picture) and the tens' largest choice, in a grid whose columns are
+    // each as wide as their widest cell, so that the keypad takes the width
+    // of a narrow column. Again once on the screen: only then does the
+    // toolkit tell the size of the tens' drop button exactly.
+    void FitKeys(const wxFont& font);
+
 private:
+    bool m_bFitted = false;
     MyCameraInfo* m_pCameraInfo = nullptr;
     wxString m_strCameraAddress;
 };
