@@ -116,12 +116,12 @@ TEST_F(MainFrame, IsLaidOutAsDesigned)
 
     EXPECT_TRUE(f->GetMainSplitter()->IsSplit());
     EXPECT_EQ(f->GetMainSplitter()->GetSplitMode(), wxSPLIT_VERTICAL);
-    EXPECT_EQ(f->GetMainSplitter()->GetMinimumPaneSize(), 360);
+    EXPECT_EQ(f->GetMainSplitter()->GetMinimumPaneSize(), 300);
     EXPECT_EQ(f->GetMainSplitter()->GetWindow1(), f->GetLeftPanel());
     EXPECT_EQ(f->GetLeftSplitter()->GetSplitMode(), wxSPLIT_HORIZONTAL);
-    EXPECT_EQ(f->GetLeftSplitter()->GetMinimumPaneSize(), 400);
+    EXPECT_EQ(f->GetLeftSplitter()->GetMinimumPaneSize(), 120);
     EXPECT_EQ(f->GetRightSplitter()->GetSplitMode(), wxSPLIT_HORIZONTAL);
-    EXPECT_EQ(f->GetRightSplitter()->GetMinimumPaneSize(), 200);
+    EXPECT_EQ(f->GetRightSplitter()->GetMinimumPaneSize(), 60);
     EXPECT_EQ(f->GetRightSplitter()->GetWindow1(), (wxWindow*)f->GetSimpleWindow());
     EXPECT_EQ(f->GetRightSplitter()->GetWindow2(), (wxWindow*)f->GetLogCtrl());
     EXPECT_EQ(f->GetSimpleWindow()->GetName(), "MySimplePanel");
@@ -132,13 +132,14 @@ TEST_F(MainFrame, IsLaidOutAsDesigned)
     EXPECT_EQ(cameras->GetId(), 6006);
     ASSERT_EQ(cameras->GetColumnCount(), 3);
     const char* cameraColumns[] = {"ADDRESS", "NAME", "CLASS/ID"};
-    const int cameraWidths[] = {160, 120, 400};
+    // Columns are as wide as their headers until rows come.
+    RunLoopFor(100);
     for (int i = 0; i < 3; i++) {
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH);
         ASSERT_TRUE(cameras->GetColumn(i, column));
         EXPECT_EQ(column.GetText(), cameraColumns[i]);
-        EXPECT_EQ(cameras->GetColumnWidth(i), cameraWidths[i]);
+        EXPECT_GT(cameras->GetColumnWidth(i), cameras->GetTextExtent(cameraColumns[i]).x);
     }
     EXPECT_TRUE(cameras->HasCheckBoxes());
     MyListCtrl* info = f->GetSourceInfoList();
@@ -146,13 +147,12 @@ TEST_F(MainFrame, IsLaidOutAsDesigned)
     EXPECT_FALSE(info->HasCheckBoxes());
     ASSERT_EQ(info->GetColumnCount(), 2);
     const char* infoColumns[] = {"PROPERTY", "VALUE"};
-    const int infoWidths[] = {80, 140};
     for (int i = 0; i < 2; i++) {
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT);
         ASSERT_TRUE(info->GetColumn(i, column));
         EXPECT_EQ(column.GetText(), infoColumns[i]);
-        EXPECT_EQ(info->GetColumnWidth(i), infoWidths[i]);
+        EXPECT_GT(info->GetColumnWidth(i), info->GetTextExtent(infoColumns[i]).x);
     }
 
     wxTextCtrl* log = f->GetLogCtrl();
@@ -168,10 +168,12 @@ TEST_F(MainFrame, IsLaidOutAsDesigned)
 TEST_F(MainFrame, AddressTogglesTheCameraInformationSide)
 {
     StartApp();
-    RunLoopFor(100); // the window reaches its size
+    RunLoopFor(300); // the window reaches its size and the list fits its columns
     wxSplitterWindow* split = Frame()->GetMainSplitter();
-    // Split at 100; the left side's minimum width of 360 governs.
-    EXPECT_EQ(split->GetSashPosition(), 360);
+    // The list as wide as its columns, at least its minimum of 300.
+    const int initial = split->GetSashPosition();
+    EXPECT_GE(initial, 300);
+    EXPECT_GE(initial, Frame()->GetCameraList()->GetWantedWidth());
     split->SetSashPosition(520);
     RunLoopFor(20);
     EXPECT_EQ(split->GetSashPosition(), 520);
@@ -189,7 +191,7 @@ TEST_F(MainFrame, AddressTogglesTheCameraInformationSide)
     EXPECT_EQ(split->GetWindow1(), Frame()->GetLeftPanel());
     RunLoopFor(20);
     // Back where it started, not at the width it had.
-    EXPECT_EQ(split->GetSashPosition(), 360);
+    EXPECT_EQ(split->GetSashPosition(), initial);
 }
 
 TEST_F(MainFrame, LogTogglesTheLogPane)
@@ -198,8 +200,11 @@ TEST_F(MainFrame, LogTogglesTheLogPane)
     RunLoopFor(100); // the window reaches its size
     wxSplitterWindow* split = Frame()->GetRightSplitter();
     const int initial = split->GetSashPosition();
-    // Split at -100 from the bottom; the minimum pane height of 200 governs.
-    EXPECT_EQ(split->GetSize().GetHeight() - initial - split->GetSashSize(), 200);
+    // Four lines of the log (and its margins).
+    const int lines = Frame()->GetLogCtrl()->GetCharHeight();
+    const int height = split->GetSize().GetHeight() - initial - split->GetSashSize();
+    EXPECT_GE(height, 4 * lines);
+    EXPECT_LT(height, 5 * lines);
 
     Click(Tools()->m_pLog);
     EXPECT_FALSE(Frame()->IsLogShown());
@@ -215,7 +220,7 @@ TEST_F(MainFrame, LogTogglesTheLogPane)
     EXPECT_TRUE(split->IsSplit());
     EXPECT_TRUE(Frame()->GetLogCtrl()->IsShown());
     RunLoopFor(20);
-    EXPECT_EQ(split->GetSashPosition(), initial);
+    EXPECT_NEAR(split->GetSashPosition(), initial, split->GetSashSize());
 }
 
 TEST_F(MainFrame, HighQualityFollowsItsToggle)

@@ -130,9 +130,11 @@ protected:
             EXPECT_TRUE(WhollyInside(r, window)) << part->GetName() << " " << Describe(r);
         }
         // The log pane keeps a few lines.
-        if (Frame()->GetLogCtrl()->IsShownOnScreen())
+        if (Frame()->GetLogCtrl()->IsShownOnScreen()) {
             EXPECT_GE(Frame()->GetLogCtrl()->GetClientSize().y, 3 * Frame()->GetLogCtrl()->GetCharHeight());
+        }
         EXPECT_EQ(ClippedTexts(Frame()), std::vector<std::string>()) << size.x << "x" << size.y;
+        EXPECT_EQ(CutOffWindows(Frame()), std::vector<std::string>()) << size.x << "x" << size.y;
     }
 
     // Opens each page and scrolls it to its end: its last row comes into view,

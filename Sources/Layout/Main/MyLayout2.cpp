@@ -147,7 +147,7 @@ void MyLayout2::Init()
     m_pSimpleWindow =
         new MySimpleWindow(m_pRightSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "MySimplePanel");
 
-    m_pLogCtrl = new wxTextCtrl(m_pRightSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 140),
+    m_pLogCtrl = new wxTextCtrl(m_pRightSplitter, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                 wxNO_BORDER | wxTE_RICH | wxTE_MULTILINE);
     m_pLogCtrl->SetBackgroundColour(wxColour(36, 36, 36));
     m_pLogCtrl->SetForegroundColour(*wxYELLOW);
@@ -488,14 +488,18 @@ void MyLayout2::ApplyListPane()
     const layout::BodyNeeds needs = BodyNeeds();
     const int width = folded ? layout::OpenedListWidth(m_pMainSplitter->GetClientSize().x, needs)
                              : layout::ListWidth(m_pMainSplitter->GetClientSize().x, needs);
+    // A width the operator dragged the list to holds until the window or
+    // the list's content changes.
+    const wxSize shared(m_pMainSplitter->GetClientSize().x, needs.listWanted);
     if (!shown) {
         if (m_pMainSplitter->IsSplit())
             m_pMainSplitter->Unsplit(m_pLeftPanel);
     } else if (!m_pMainSplitter->IsSplit()) {
         m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, width);
-    } else if (m_pMainSplitter->GetSashPosition() != width) {
+    } else if (shared != m_listSharedFor && m_pMainSplitter->GetSashPosition() != width) {
         m_pMainSplitter->SetSashPosition(width);
     }
+    m_listSharedFor = shared;
     m_pMainSplitter->Refresh();
 }
 

@@ -251,6 +251,8 @@ private:
     // The log pane's height the operator chose (0: a few lines).
     int m_nLogHeight = 0;
     bool m_bLogSashDragged = false;
+    // The body width and the list's wanted width the list was last fitted for.
+    wxSize m_listSharedFor;
     bool m_bSharePending = false;
     // Opens the view TAVLIN_START_VIEW names once the cameras are read.
     wxTimer m_startView;

@@ -243,8 +243,10 @@ void MyControlTabBase::AddCombo(wxSizer* sizer, int labelId, int comboId, const 
     int widest = 0;
     for (const wxString& choice : choices)
         widest = std::max(widest, combo->GetTextExtent(choice).x);
-    combo->SetMinSize(wxSize(combo->GetSizeFromTextSize(widest).x, -1));
-    m_fitted.push_back({combo, widest});
+    // Before it is on the screen the toolkit leaves out part of the frame it
+    // draws around the text: room for it now, the exact size once shown (FitTexts).
+    combo->SetMinSize(wxSize(combo->GetSizeFromTextSize(widest).x + FromDIP(8), -1));
+    m_fitted.push_back({combo, std::vector<wxString>(choices.begin(), choices.end())});
     if (expand)
         box->Add(combo, 1, wxEXPAND | wxLEFT | wxRIGHT, 2);
     else
@@ -255,9 +257,18 @@ void MyControlTabBase::AddCombo(wxSizer* sizer, int labelId, int comboId, const 
 bool MyControlTabBase::FitTexts()
 {
     bool changed = false;
-    for (const auto& [control, width] : m_fitted) {
-        const int needs = control->GetSizeFromTextSize(width).x;
-        if (control->GetMinSize().x != needs) {
+    for (const auto& [control, texts] : m_fitted) {
+        // A control not on the screen yet is measured at a later paint.
+        if (!control->IsShownOnScreen()) {
+            m_bFitOnPaint = true;
+            continue;
+        }
+        // Measured now, in the font the control has now.
+        int widest = 0;
+        for (const wxString& text : texts)
+            widest = std::max(widest, control->GetTextExtent(text).x);
+        const int needs = control->GetSizeFromTextSize(widest).x;
+        if (control->GetMinSize().x < needs) {
             control->SetMinSize(wxSize(needs, -1));
             changed = true;
         }
@@ -355,11 +366,12 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
         if (auto* box = dynamic_cast<wxTextCtrl*>(Window(ControlIdOf(r.key) + 1));
             box &&
             (r.kind == ControlKind::Slider || r.kind == ControlKind::Local || r.kind == ControlKind::SliderSteps)) {
+            std::vector<wxString> texts = ControlWidestValueTexts(r);
             int widest = 0;
-            for (const wxString& text : ControlWidestValueTexts(r))
+            for (const wxString& text : texts)
                 widest = std::max(widest, box->GetTextExtent(text).x);
             box->SetMinSize(wxSize(box->GetSizeFromTextSize(widest).x, -1));
-            m_fitted.push_back({box, widest});
+            m_fitted.push_back({box, std::move(texts)});
         }
         if (wxWindow* label = Window(LabelIdOf(r.key)); label && r.readBack[0].inquiry)
             label->Bind(wxEVT_LEFT_DOWN, &MyControlTabBase::OnMouseClicked, this);
@@ -387,11 +399,14 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
             return;
         m_bFitOnPaint = false;
         CallAfter([this] {
+            m_bFitOnPaint = false;
             if (!FitTexts())
                 return;
             for (wxWindow* w = GetParent(); w && !w->IsTopLevel(); w = w->GetParent()) {
                 w->InvalidateBestSize();
                 w->Layout();
+                if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(w))
+                    scrolled->FitInside();
             }
         });
     });

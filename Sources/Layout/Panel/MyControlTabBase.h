@@ -114,8 +114,8 @@ protected:
     // The width of the page's row labels, measured from their texts while
     // the page is built.
     int m_labelWidth = 0;
-    // Combos and value boxes with the width of the widest text they show.
-    std::vector<std::pair<wxControl*, int>> m_fitted;
+    // Combos and value boxes with the texts they show that may be widest.
+    std::vector<std::pair<wxControl*, std::vector<wxString>>> m_fitted;
     bool m_bScrolls = false;
     bool m_bFitOnPaint = true;
 
