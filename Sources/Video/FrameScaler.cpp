@@ -21,15 +21,15 @@ constexpr int PAGE = 4096;
 // How many bands ahead the pages of the frame are first asked for.
 constexpr int PAGE_LEAD = 4;
 
-// Asks for the cache line at P ahead of its use. GCC drops
-// __builtin_prefetch for the baseline x86-64 target, whose SSE has the
-// instruction all the same.
+// Asks for the cache line at P ahead of its use, which is its only one (a
+// frame is read once). GCC drops __builtin_prefetch for the baseline x86-64
+// target, whose SSE has the instruction all the same.
 inline void PrefetchLine(const uint8_t* p)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(p)));
+    asm volatile("prefetchnta %0" : : "m"(*reinterpret_cast<const char*>(p)));
 #else
-    __builtin_prefetch(p, 0, 3);
+    __builtin_prefetch(p, 0, 0);
 #endif
 }
 
