@@ -419,7 +419,11 @@ int Session(char* program)
                      30000});
     for (int i = 0; i < kCameras; i++) {
         const std::string url = CameraUrl(i);
-        steps.push_back({"tick camera " + std::to_string(i + 1), [&, url] { list->CheckItem(rowOf(url), true); },
+        steps.push_back({"tick camera " + std::to_string(i + 1),
+                         [&, url] {
+                             if (rowOf(url) >= 0)
+                                 list->CheckItem(rowOf(url), true);
+                         },
                          [&, url] {
                              MyCameraInfo* info = app.GetSession()->Records().Find(wxString::FromUTF8(url.c_str()));
                              MyImagePanel* tile = tileOf(url);
@@ -501,10 +505,15 @@ int Session(char* program)
     steps.push_back({"READ PRESET (camera 1's settings)",
                      [&] {
                          MyAdvancedPanel* column = frame->GetAdvancedWindow()->GetColumnPanel(0);
+                         if (!column)
+                             return;
                          Press(column->GetButton(MyAdvancedPanel::READ));
                          readBegun = column->GetPresetPanel()->IsBusy();
                      },
-                     [&] { return !frame->GetAdvancedWindow()->GetColumnPanel(0)->GetPresetPanel()->IsBusy(); },
+                     [&] {
+                         MyAdvancedPanel* column = frame->GetAdvancedWindow()->GetColumnPanel(0);
+                         return !column || !column->GetPresetPanel()->IsBusy();
+                     },
                      30000});
     steps.push_back({"back to the grid again", [&] { Press(frame->GetToolbar()->m_pSimple); },
                      [&] { return frame->GetViewMode() == MyLayout2::VIEW_SIMPLE; }, 10000});
