@@ -587,6 +587,7 @@ int Session(char* program)
     cameras.reset();
     wxEntryCleanup();
     std::system(("rm -rf '" + std::string(config) + "'").c_str());
+    unlink(logPath.c_str()); // kept only when the session does not get this far
     return 0;
 }
 
@@ -621,7 +622,7 @@ int main(int argc, char** argv)
             fputs(line, stdout);
     }
     if (pclose(child) != 0 || !got) {
-        fprintf(stderr, "the session did not finish\n");
+        fprintf(stderr, "the session did not finish (its log: /tmp/ui-bench-session-PID.log)\n");
         return 1;
     }
 
