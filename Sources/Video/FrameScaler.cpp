@@ -4,7 +4,106 @@
 #include <libyuv/planar_functions.h>
 #include <libyuv/scale_argb.h>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace video {
+
+namespace {
+
+// About this many bytes of the frame are scaled per call into libyuv: the
+// few rows of a band stay in the first-level cache while they are scaled.
+constexpr int BAND_BYTES = 16 * 1024;
+// Picture rows swapped to B, G, R at a time, while they are in the cache.
+constexpr int SWAP_ROWS = 8;
+constexpr int LINE = 64;
+constexpr int PAGE = 4096;
+// How many bands ahead the pages of the frame are first asked for.
+constexpr int PAGE_LEAD = 4;
+
+// Asks for the cache line at P ahead of its use, which is its only one (a
+// frame is read once). GCC drops __builtin_prefetch for the baseline x86-64
+// target, whose SSE has the instruction all the same.
+inline void PrefetchLine(const uint8_t* p)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchnta %0" : : "m"(*reinterpret_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p, 0, 0);
+#endif
+}
+
+// Rows FIRST to LAST of FRAME, clamped to its rows: [BEGIN, END) bytes.
+bool RowBytes(const FrameView& frame, int first, int last, const uint8_t*& begin, const uint8_t*& end)
+{
+    first = std::max(first, 0);
+    last = std::min(last, frame.height - 1);
+    if (first > last)
+        return false;
+    begin = frame.data + (size_t)first * frame.stride;
+    end = frame.data + (size_t)last * frame.stride + (size_t)frame.width * 4;
+    return true;
+}
+
+// Asks for every line of rows FIRST to LAST.
+void PrefetchRows(const FrameView& frame, int first, int last)
+{
+    const uint8_t *begin, *end;
+    if (!RowBytes(frame, first, last, begin, end))
+        return;
+    const size_t rowBytes = (size_t)frame.width * 4;
+    for (const uint8_t* row = begin; row < end; row += frame.stride) {
+        for (size_t x = 0; x < rowBytes; x += LINE)
+            PrefetchLine(row + x);
+        PrefetchLine(row + rowBytes - 1); // a row that does not begin on a line ends in one more
+    }
+}
+
+// Asks for one line in each page of rows FIRST to LAST. A prefetch into a
+// page whose address translation the processor does not hold yet (a frame
+// cold in memory has none of them) mostly comes to nothing; this has the
+// pages translated well before their lines are asked for.
+void PrefetchPages(const FrameView& frame, int first, int last)
+{
+    const uint8_t *begin, *end;
+    if (!RowBytes(frame, first, last, begin, end))
+        return;
+    for (uintptr_t p = (uintptr_t)begin; p < (uintptr_t)end; p = (p | (PAGE - 1)) + 1)
+        PrefetchLine(reinterpret_cast<const uint8_t*>(p));
+}
+
+// Scales FRAME into the OUT_H rows of OUT a band of rows at a time. Read
+// straight from memory, a frame would come at the pace of the processor's
+// own prefetching, which follows the two rows a picture row is made from
+// poorly. Instead, while a band is made, the lines of the next band and the
+// pages of a band further on are asked for; the picture rows are swapped
+// while they are still in the cache. libyuv's clipped scaling makes each
+// band exactly as the whole picture would have it.
+void ScaleInBands(const FrameView& frame, uint8_t* out, int outW, int outH, int outStride, libyuv::FilterMode filter)
+{
+    const int64_t bytesPerRow = (int64_t)frame.width * 4 * frame.height / outH;
+    const int band = (int)std::max<int64_t>(1, BAND_BYTES / std::max<int64_t>(bytesPerRow, 1));
+    // The first frame row that picture row Y reads (bilinear reads one above for the rows after).
+    auto firstRow = [&](int y) { return (int)((int64_t)std::min(y, outH) * frame.height / outH); };
+    PrefetchPages(frame, 0, firstRow(PAGE_LEAD * band) - 1);
+    PrefetchRows(frame, 0, firstRow(band));
+    int swapped = 0;
+    for (int y = 0; y < outH; y += band) {
+        const int rows = std::min(band, outH - y);
+        const int next = y + rows;
+        PrefetchPages(frame, firstRow(next + (PAGE_LEAD - 1) * band), firstRow(next + PAGE_LEAD * band) - 1);
+        PrefetchRows(frame, firstRow(next) + 1, firstRow(next + band));
+        libyuv::ARGBScaleClip(frame.data, frame.stride, frame.width, frame.height, out, outStride, outW, outH, 0, y,
+                              outW, rows, filter);
+        if (next - swapped >= SWAP_ROWS || next == outH) {
+            uint8_t* picture = out + (size_t)swapped * outStride;
+            libyuv::ABGRToARGB(picture, outStride, picture, outStride, outW, next - swapped);
+            swapped = next;
+        }
+    }
+}
+
+} // namespace
 
 PixelLayout LayoutOfFourCC(uint32_t fourcc)
 {
@@ -46,8 +145,14 @@ bool ScaleFrame(const FrameView& frame, uint8_t* out, int outW, int outH, int ou
         // Scaling treats the four bytes alike, so it runs on the frame's own
         // layout; the red-blue swap then touches only the smaller picture.
         const libyuv::FilterMode filter = quality == ScaleQuality::High ? libyuv::kFilterBox : libyuv::kFilterBilinear;
-        libyuv::ARGBScale(frame.data, frame.stride, frame.width, frame.height, out, outStride, outW, outH, filter);
-        libyuv::ABGRToARGB(out, outStride, out, outStride, outW, outH);
+        if (outH > frame.height) {
+            // More rows than the frame: in one call (a frame smaller than
+            // its picture is read from the cache anyway).
+            libyuv::ARGBScale(frame.data, frame.stride, frame.width, frame.height, out, outStride, outW, outH, filter);
+            libyuv::ABGRToARGB(out, outStride, out, outStride, outW, outH);
+        } else {
+            ScaleInBands(frame, out, outW, outH, outStride, filter);
+        }
     }
     return true;
 }

@@ -49,6 +49,7 @@ constexpr int kW = 1920, kH = 1080;
 constexpr int kTileW = 960, kTileH = 540;
 constexpr int kFrames = 8; // distinct source frames, so that every pass reads memory, not cache
 constexpr int kRounds = 400;
+constexpr int kBlock = 16, kSettle = 4; // see TimeTogether
 
 double MedianMs(std::vector<double> t)
 {
@@ -56,17 +57,33 @@ double MedianMs(std::vector<double> t)
     return t[t.size() / 2];
 }
 
-// Median time of WORK(i) over kRounds passes; PREPARE(i), untimed, runs before each.
-double TimeMs(const std::function<void(int)>& work, const std::function<void(int)>& prepare)
+// Median times of each of WORKS over kRounds passes. The works take turns
+// in blocks of kBlock passes, so that a change in the machine's load falls
+// on all of them alike; the first kSettle passes of a block are not
+// counted, as they pay for what the work before left in the caches (a
+// memcpy leaves the whole frame's copy to be written back). PREPARE(n),
+// untimed, runs before each pass, N counting every pass of every work.
+std::vector<double> TimeTogether(const std::vector<std::function<void(int)>>& works,
+                                 const std::function<void(int)>& prepare)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRounds; i++) {
-        prepare(i);
-        const auto t0 = Clock::now();
-        work(i);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    std::vector<std::vector<double>> times(works.size());
+    int n = 0;
+    for (int block = 0; block < kRounds / kBlock; block++) {
+        for (size_t turn = 0; turn < works.size(); turn++) {
+            const size_t w = (turn + block) % works.size();
+            for (int pass = 0; pass < kBlock; pass++, n++) {
+                prepare(n);
+                const auto t0 = Clock::now();
+                works[w](n);
+                if (pass >= kSettle)
+                    times[w].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+        }
     }
-    return MedianMs(times);
+    std::vector<double> medians;
+    for (std::vector<double>& t : times)
+        medians.push_back(MedianMs(std::move(t)));
+    return medians;
 }
 
 void HandOff()
@@ -92,27 +109,34 @@ void HandOff()
          [&](int) { return (const uint8_t*)delivered.data(); }},
         {"frame cold in memory", [](int) {}, [&](int i) { return (const uint8_t*)frames[i % kFrames].data(); }},
     };
-    printf("Hand-off of one %dx%d RGBX frame into a %dx%d picture (median of %d):\n", kW, kH, kTileW, kTileH, kRounds);
+    printf("Hand-off of one %dx%d RGBX frame into a %dx%d picture (median of %d passes each, memcpy and "
+           "hand-offs taking turns in blocks of %d):\n",
+           kW, kH, kTileW, kTileH, kRounds / kBlock * (kBlock - kSettle), kBlock);
+    const video::ScaleQuality qualities[] = {video::ScaleQuality::Fast, video::ScaleQuality::High};
     for (const State& state : states) {
-        const double memcpyMs = TimeMs([&](int i) { memcpy(copy.data(), state.frame(i), bytes); }, state.prepare);
-        printf("  %s: memcpy of the frame (%.1f MB)          %7.3f ms\n", state.name, bytes / 1e6, memcpyMs);
-        for (video::ScaleQuality q : {video::ScaleQuality::Fast, video::ScaleQuality::High}) {
-            video::PictureExchange pictures;
-            pictures.SetViewSize(kTileW, kTileH);
-            const double ms = TimeMs(
-                [&](int i) {
-                    video::Picture* p = pictures.BeginPicture(kW, kH);
-                    const video::FrameView view{state.frame(i), kW, kH, kW * 4, video::PixelLayout::RGBX};
-                    video::ScaleFrame(view, p->pixels.data(), p->width, p->height, p->stride, q);
-                    pictures.Publish(0);
-                },
-                [&](int i) {
-                    state.prepare(i);
-                    pictures.NoticeTaken();
-                    pictures.TakeNewest();
-                });
+        video::PictureExchange pictures[2];
+        std::vector<std::function<void(int)>> works = {[&](int i) { memcpy(copy.data(), state.frame(i), bytes); }};
+        for (int q = 0; q < 2; q++) {
+            pictures[q].SetViewSize(kTileW, kTileH);
+            works.push_back([&, q](int i) {
+                video::Picture* p = pictures[q].BeginPicture(kW, kH);
+                const video::FrameView view{state.frame(i), kW, kH, kW * 4, video::PixelLayout::RGBX};
+                video::ScaleFrame(view, p->pixels.data(), p->width, p->height, p->stride, qualities[q]);
+                pictures[q].Publish(0);
+            });
+        }
+        const std::vector<double> ms = TimeTogether(works, [&](int i) {
+            state.prepare(i);
+            for (video::PictureExchange& p : pictures) {
+                p.NoticeTaken();
+                p.TakeNewest();
+            }
+        });
+        printf("  %s: memcpy of the frame (%.1f MB)          %7.3f ms\n", state.name, bytes / 1e6, ms[0]);
+        for (int q = 0; q < 2; q++) {
             printf("  %s: libyuv %-8s convert, scale, hand over %7.3f ms   ratio to memcpy %.2f (goal <= 1.0)\n",
-                   state.name, q == video::ScaleQuality::High ? "box" : "bilinear", ms, ms / memcpyMs);
+                   state.name, qualities[q] == video::ScaleQuality::High ? "box" : "bilinear", ms[q + 1],
+                   ms[q + 1] / ms[0]);
         }
     }
 #ifdef TAVLIN_BENCH_SWSCALE
@@ -455,6 +479,8 @@ int main(int argc, char** argv)
         return result;
     }
     HandOff();
+    if (argc == 2 && std::string(argv[1]) == "handoff")
+        return 0;
     StationFigures standin;
     if (!StationInChild(argv[0], "standin", "high", 4, standin))
         return 1;

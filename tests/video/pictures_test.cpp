@@ -5,9 +5,12 @@
 #include "VideoStats.h"
 
 #include <gtest/gtest.h>
+#include <libyuv/convert_argb.h>
+#include <libyuv/scale_argb.h>
 
 #include <atomic>
 #include <cstring>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -125,6 +128,59 @@ TEST(FrameScaler, RefusesWhatItCannotDraw)
     EXPECT_FALSE(ScaleFrame({nullptr, 16, 16, 64, PixelLayout::RGBX}, out.data(), 8, 8, 32, ScaleQuality::Fast));
     EXPECT_FALSE(ScaleFrame({frame.data(), 16, 16, 64, PixelLayout::RGBX}, out.data(), 8, 8, 16, ScaleQuality::Fast));
     EXPECT_EQ(out, before);
+}
+
+// The frame is scaled a band of rows at a time; every size must come out byte
+// for byte as libyuv makes the whole picture in one call, then swaps red and
+// blue: downscales by two, three and four, uneven ones, one axis only, one
+// axis larger, pictures of one row or column, padded rows.
+TEST(FrameScaler, ScalesInBandsExactlyAsTheWholePicture)
+{
+    struct Size {
+        int w, h, stride, outW, outH;
+    };
+    const Size sizes[] = {
+        {1920, 1080, 1920 * 4, 960, 540},
+        {1920, 1080, 1920 * 4 + 128, 797, 448},
+        {1920, 1080, 1920 * 4, 1280, 720},
+        {1920, 1080, 1920 * 4, 640, 360},
+        {1920, 1080, 1920 * 4, 480, 270},
+        {1920, 1080, 1920 * 4, 1919, 1079},
+        {1920, 1080, 1920 * 4, 1920, 540},
+        {1920, 1080, 1920 * 4, 800, 1080},
+        {1920, 1080, 1920 * 4, 2000, 1000},
+        {1920, 1080, 1920 * 4, 1, 1},
+        {1920, 1080, 1920 * 4, 7, 3},
+        {1920, 1080, 1920 * 4, 1920, 1},
+        {3840, 2160, 3840 * 4, 960, 540},
+        {3840, 2160, 3840 * 4 + 64, 1203, 677},
+        {1280, 720, 1280 * 4 + 4, 1059, 596},
+        {640, 480, 640 * 4, 213, 160},
+        {1000, 999, 1000 * 4, 333, 333},
+        {321, 181, 321 * 4 + 12, 160, 90},
+        {33, 19, 33 * 4, 17, 9},
+        {2, 2, 8, 1, 1},
+    };
+    std::mt19937 random(7);
+    for (const Size& s : sizes) {
+        std::vector<uint32_t> words(((size_t)s.stride * s.h + 3) / 4);
+        for (uint32_t& w : words)
+            w = (uint32_t)random();
+        const uint8_t* frame = reinterpret_cast<const uint8_t*>(words.data());
+        const int outStride = s.outW * 4 + 8;
+        for (ScaleQuality q : {ScaleQuality::Fast, ScaleQuality::High}) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " into " << s.outW << "x" << s.outH
+                                            << (q == ScaleQuality::High ? " box" : " bilinear"));
+            std::vector<uint8_t> want((size_t)outStride * s.outH, 9), got = want;
+            ASSERT_EQ(libyuv::ARGBScale(frame, s.stride, s.w, s.h, want.data(), outStride, s.outW, s.outH,
+                                        q == ScaleQuality::High ? libyuv::kFilterBox : libyuv::kFilterBilinear),
+                      0);
+            libyuv::ABGRToARGB(want.data(), outStride, want.data(), outStride, s.outW, s.outH);
+            ASSERT_TRUE(
+                ScaleFrame({frame, s.w, s.h, s.stride, PixelLayout::RGBX}, got.data(), s.outW, s.outH, outStride, q));
+            ASSERT_TRUE(want == got);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
