@@ -785,8 +785,10 @@ TEST_F(PresetBankTest, AStoredPresetKeepsItsPictureAcrossARestartAndItsEntryReca
     EXPECT_TRUE(RunLoopUntil([&] { return again.GetCurrent() == 1; }));
     EXPECT_TRUE(RunLoopUntil([&] { return Pan(cam) == -300; }, 6000)) << Pan(cam);
 
-    // Stored again from the bank at another position: the same name, the new place.
+    // Stored again from the bank at another position: the same name, the new
+    // place, and a still of the picture the tile shows by then.
     PanTo(cam, 200);
+    ASSERT_TRUE(WaitShown(Frame()->GetSimpleWindow()->GetImagePanel(wxString::FromUTF8(Url(cam).c_str())), 2));
     again.StoreAgain(4);
     ASSERT_TRUE(RunLoopUntil([&] { return again.GetCurrent() == 4; }));
     EXPECT_EQ(again.GetPreset(4)->name, "Lectern");

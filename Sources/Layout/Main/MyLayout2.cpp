@@ -155,7 +155,8 @@ void MyLayout2::Init()
     m_pLogTarget = new wxLogTextCtrl(m_pLogCtrl);
     m_pPrevLogTarget = wxLog::SetActiveTarget(m_pLogTarget);
 
-    m_pLeftSplitter->SplitHorizontally(cameraPanel, infoPanel, 2);
+    // The source information keeps the height of its rows; the camera list takes the rest.
+    m_pLeftSplitter->SplitHorizontally(cameraPanel, infoPanel, -FromDIP(300));
     m_pRightSplitter->SplitHorizontally(m_pSimpleWindow, m_pLogCtrl, -100);
     m_pMainSplitter->SplitVertically(m_pLeftPanel, m_pRightPanel, 100);
 

@@ -158,8 +158,9 @@ void MyButton::OnKeyDown(wxKeyEvent& event)
 
 void MyButton::OnSize(wxSizeEvent& event)
 {
+    // Painted with the next paint of the window, not at once: a layout
+    // resizes hundreds of buttons.
     Refresh();
-    Update();
     event.Skip();
 }
 

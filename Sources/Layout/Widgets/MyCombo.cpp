@@ -20,8 +20,7 @@ MyCombo::MyCombo(wxWindow* parent, wxWindowID id, const wxString& value, const w
     : wxComboBox(parent, id, value, pos, size, choices, style, validator, name), m_pParent(parent)
 {
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        Refresh();
-        Update();
+        Refresh(); // with the next paint: a layout resizes many combos at once
         event.Skip();
     });
     Bind(wxEVT_PAINT, [](wxPaintEvent& event) { event.Skip(); }); // the native painting
