@@ -4,6 +4,7 @@
 // window mapped, as the X server reports it (a MapNotify of the window named
 // "TAVLIN Manager"). Needs DISPLAY (an Xvfb will do) and the station program
 // beside this one.
+#include "MapTimer.h"
 #include "PresetStore.h"
 #include "StationFile.h"
 
@@ -36,45 +37,12 @@ std::string ProgramDir()
     return s.substr(0, s.rfind('/'));
 }
 
-bool IsStation(Display* display, Window w)
-{
-    char* name = nullptr;
-    bool found = XFetchName(display, w, &name) && name && strstr(name, "TAVLIN Manager");
-    if (name)
-        XFree(name);
-    return found;
-}
-
 // Milliseconds from exec to the station's window mapped; -1 when it did not
 // map within 20 s.
 double StartOnce(Display* display, const std::string& program, const std::string& config)
 {
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, True);
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        setenv("TAVLIN_VISCA_BIND", "127.0.98.1", 1);
-        execl(program.c_str(), program.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    double ms = -1;
-    while (Clock::now() - start < std::chrono::seconds(20)) {
-        while (XPending(display)) {
-            XEvent e;
-            XNextEvent(display, &e);
-            if (e.type == MapNotify && IsStation(display, e.xmap.window) && ms < 0)
-                ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        }
-        if (ms >= 0)
-            break;
-        usleep(500);
-    }
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return ms;
+    return MsToMapped(display, program, {{"XDG_CONFIG_HOME", config}, {"TAVLIN_VISCA_BIND", "127.0.98.1"}},
+                      "TAVLIN Manager");
 }
 
 // A station file of 16 cameras, the first four checked in tiles 0 to 3, and

@@ -16,6 +16,7 @@
 // Needs DISPLAY (an Xvfb will do); run as root it takes a network namespace
 // of its own for the session.
 #include "GuiPing.h"
+#include "MapTimer.h"
 #include "StackSampler.h"
 
 #include "ControlIds.h"
@@ -97,52 +98,6 @@ std::string CameraUrl(int i)
 
 // --- 1. exec to the window mapped -------------------------------------------
 
-bool HasName(Display* display, Window w, const char* title)
-{
-    char* name = nullptr;
-    const bool found = XFetchName(display, w, &name) && name && strstr(name, title);
-    if (name)
-        XFree(name);
-    return found;
-}
-
-// Milliseconds from exec of PROGRAM (ENV set in the child) to the MapNotify
-// of its window named TITLE; -1 when it did not map within 20 s.
-double StartOnce(Display* display, const std::string& program,
-                 const std::vector<std::pair<std::string, std::string>>& env, const char* title)
-{
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, True);
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        // What the program prints is not the bench's.
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        for (const auto& [name, value] : env)
-            setenv(name.c_str(), value.c_str(), 1);
-        execl(program.c_str(), program.c_str(), (char*)nullptr);
-        _exit(127);
-    }
-    double ms = -1;
-    while (Clock::now() - start < std::chrono::seconds(20)) {
-        while (XPending(display)) {
-            XEvent e;
-            XNextEvent(display, &e);
-            if (e.type == MapNotify && ms < 0 && HasName(display, e.xmap.window, title))
-                ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        }
-        if (ms >= 0)
-            break;
-        usleep(200);
-    }
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return ms;
-}
-
 int StartUp(int pairs, const std::string& station, const std::string& bare)
 {
     Display* display = XOpenDisplay(nullptr);
@@ -165,12 +120,12 @@ int StartUp(int pairs, const std::string& station, const std::string& bare)
         Env withRuntime = common;
         if (vendor)
             withRuntime.push_back({"NDI_RUNTIME_DIR_V6", runtime});
-        const double b = StartOnce(display, bare, {}, "ui-bench bare frame");
-        const double s = StartOnce(display, station, withRuntime, "TAVLIN Manager");
+        const double b = MsToMapped(display, bare, {}, "ui-bench bare frame");
+        const double s = MsToMapped(display, station, withRuntime, "TAVLIN Manager");
         double n = 0;
         if (vendor) {
             std::system(("rm -rf '" + std::string(config) + "'/*").c_str());
-            n = StartOnce(display, station, common, "TAVLIN Manager");
+            n = MsToMapped(display, station, common, "TAVLIN Manager");
         }
         std::system(("rm -rf '" + std::string(config) + "'").c_str());
         if (b < 0 || s < 0 || n < 0) {

@@ -73,30 +73,8 @@ protected:
     MyAdvancedWindow* Window() { return Frame()->GetAdvancedWindow(); }
     MyAdvancedPanel* Column(int i) { return Window()->GetColumnPanel(i); }
 
-    // Waits until discovery lists the camera at ADDRESS, ticks it and waits until it is read.
-    bool Load(const std::string& address)
-    {
-        long row = -1;
-        RunLoopUntil(
-            [&] {
-                MyListCtrl* list = Frame()->GetCameraList();
-                for (long r = 0; r < list->GetItemCount(); r++)
-                    if (list->GetItemText(r, MyListCtrl::COLUMN_ADDRESS).utf8_string() == Url(address))
-                        row = r;
-                return row >= 0;
-            },
-            15000);
-        if (row < 0)
-            return false;
-        Frame()->GetCameraList()->CheckItem(row, true);
-        wxTheApp->ProcessPendingEvents();
-        return RunLoopUntil(
-            [&] {
-                MyCameraInfo* info = Session()->Records().Find(Url(address));
-                return info && info->m_bLoaded;
-            },
-            8000);
-    }
+    // Ticks the camera at ADDRESS once discovery lists it and waits until it is read.
+    bool Load(const std::string& address) { return TickWhenListed(Url(address)); }
 
     // Every check of the columns at the frame's size now.
     void CheckColumns()

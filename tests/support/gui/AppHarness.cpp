@@ -1,5 +1,8 @@
 #include "AppHarness.h"
 
+#include "CameraSession.h"
+#include "MyListCtrl.h"
+
 #include "CNDIDetectThread.h"
 #include "LogRouting.h"
 #include "MySimpleWindow.h"
@@ -188,4 +191,28 @@ MyProperties* StationTest::Properties()
 CameraSession* StationTest::Session()
 {
     return App().GetSession();
+}
+
+bool StationTest::TickWhenListed(const std::string& url)
+{
+    long row = -1;
+    RunLoopUntil(
+        [&] {
+            MyListCtrl* list = Frame()->GetCameraList();
+            for (long r = 0; r < list->GetItemCount(); r++)
+                if (list->GetItemText(r, MyListCtrl::COLUMN_ADDRESS).utf8_string() == url)
+                    row = r;
+            return row >= 0;
+        },
+        15000);
+    if (row < 0)
+        return false;
+    Frame()->GetCameraList()->CheckItem(row, true);
+    wxTheApp->ProcessPendingEvents();
+    return RunLoopUntil(
+        [&] {
+            MyCameraInfo* info = Session()->Records().Find(wxString::FromUTF8(url.c_str()));
+            return info && info->m_bLoaded;
+        },
+        8000);
 }

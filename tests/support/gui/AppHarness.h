@@ -114,6 +114,9 @@ protected:
 
     MyProperties* Properties();
     CameraSession* Session();
+    // Waits until discovery lists the camera at URL (address:port), ticks it
+    // and waits until the session has read it; false when either did not happen.
+    bool TickWhenListed(const std::string& url);
 
 private:
     const char* m_station;
