@@ -133,6 +133,9 @@ void MyLayout2::Init()
     wxWindow* infoPanel = m_pSourceInfoList->GetParent();
     m_pSourceInfoList->AppendColumn(_("PROPERTY"), wxLIST_FORMAT_LEFT, 80);
     m_pSourceInfoList->AppendColumn(_("VALUE"), wxLIST_FORMAT_LEFT, 140);
+    // Columns as wide as their headers from the start; then as their rows.
+    m_pCameraList->FitColumns();
+    m_pSourceInfoList->FitColumns();
 
     // Right side: video and control panel over the log pane.
     m_pRightPanel = new wxPanel(m_pMainSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
