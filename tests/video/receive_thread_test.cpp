@@ -446,7 +446,8 @@ TEST_F(ReceiveThread, AsksWhetherTheSourceTakesPtzOnceConnected)
         frame.height = 18;
         g_fake.Queue(frame);
         EXPECT_TRUE(WaitFor([&] { return pictures.TakeNewest() != nullptr; }));
-        EXPECT_EQ(thread->PtzSupported(), supported);
+        // The answer is stored by the receive thread; the picture may come first.
+        EXPECT_TRUE(WaitFor([&] { return thread->PtzSupported() == supported; })) << thread->PtzSupported();
         StopThread();
         g_fake.Reset();
     }
