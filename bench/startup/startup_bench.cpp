@@ -26,17 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string ProgramDir()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    path[n] = 0;
-    std::string s(path);
-    return s.substr(0, s.rfind('/'));
-}
-
 // Milliseconds from exec to the station's window mapped; -1 when it did not
 // map within 20 s.
 double StartOnce(Display* display, const std::string& program, const std::string& config)

@@ -26,6 +26,17 @@ bool HasName(Display* display, Window w, const char* title)
 
 } // namespace
 
+std::string ProgramDir()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    path[n] = 0;
+    std::string s(path);
+    return s.substr(0, s.rfind('/'));
+}
+
 double MsToMapped(Display* display, const std::string& program,
                   const std::vector<std::pair<std::string, std::string>>& env, const char* title)
 {

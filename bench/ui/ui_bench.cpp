@@ -74,17 +74,6 @@ constexpr const char* kStation = "127.0.99.1";
 constexpr int kCameras = 4;
 constexpr int kCameraW = 1280, kCameraH = 720, kCameraFps = 30;
 
-std::string ProgramDir()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return ".";
-    path[n] = 0;
-    std::string s(path);
-    return s.substr(0, s.rfind('/'));
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

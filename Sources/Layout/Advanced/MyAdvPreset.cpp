@@ -44,28 +44,18 @@ wxSize Larger(const wxSize& a, const wxSize& b)
     return wxSize(std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
-// The widest text ROW's value box may show, over the models' capabilities.
+// The widest, in BOX's font, of the texts ROW's value box may show.
 wxString WidestValue(const ControlRow& row, wxWindow* box)
 {
     wxString widest;
     int width = -1;
-    for (const bool qlb : {false, true})
-        for (const bool ext : {false, true}) {
-            ControlContext context;
-            context.qlbLens = qlb;
-            context.extColor = ext;
-            const int maximum = ControlMaximum(row, context);
-            for (int p = 0; p <= maximum; p++) {
-                const wxString text = row.kind == ControlKind::Local
-                                          ? wxString::Format("%d", p)
-                                          : ControlValueText(row, ControlValueOfPosition(row, p, context), context);
-                const int w = box->GetTextExtent(text).x;
-                if (w > width) {
-                    width = w;
-                    widest = text;
-                }
-            }
+    for (const wxString& text : ControlWidestValueTexts(row)) {
+        const int w = box->GetTextExtent(text).x;
+        if (w > width) {
+            width = w;
+            widest = text;
         }
+    }
     return widest;
 }
 
