@@ -245,7 +245,6 @@ void MyApp::OnSelectedImagePanel(wxCommandEvent& event)
     if (!source)
         return;
     layout->GetSimpleWindow()->UpdateCameraProperties(source);
-    layout->GetSimpleWindow()->Update();
     layout->SetSelectedSource(source);
 }
 
@@ -258,7 +257,6 @@ void MyApp::OnFullImagePanel(wxCommandEvent& event)
     layout->Freeze();
     if (MyCameraSource* source = layout->GetCameraTable().FindByAddress(event.GetString())) {
         layout->SetFullPanel(source);
-        layout->Update();
     }
     layout->Thaw();
 }

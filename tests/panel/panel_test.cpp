@@ -8,6 +8,7 @@
 #include "MyKeypad.h"
 #include "MyListCtrl.h"
 #include "MyProperties.h"
+#include "MyTabBasic.h"
 #include "MySimpleWindow.h"
 #include "MyToolbar.h"
 #include "SimHarness.h"
@@ -150,6 +151,36 @@ TEST_F(Panel, ASilentCameraIsShownOfflineWhileAnotherIsControlledAtOnce)
     EXPECT_FALSE(Properties()->IsControlEnabled());
     Select("127.0.65.12");
     EXPECT_TRUE(Properties()->IsControlEnabled());
+}
+
+TEST_F(Panel, APageBuiltAfterTheCameraWasReadSendsItNothing)
+{
+    SimProcess sim({"--ip", "127.0.65.14"}, 1);
+    ASSERT_TRUE(sim.Ready());
+    Load("127.0.65.14");
+    ASSERT_TRUE(WaitRead("127.0.65.14"));
+    RunLoopFor(200);
+    const wxString before = Frame()->GetLogCtrl()->GetValue();
+
+    // A page whose rows come later, built once the camera is there: its
+    // sliders' first positions (the focus lever's among them) are no
+    // operator's moves.
+    auto* page = new MyTabBasic(Properties()->GetSimpleBook(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxHSCROLL | wxVSCROLL);
+    EXPECT_FALSE(page->IsBuilt());
+    page->SetSession(Session());
+    page->UpdateCameraInfoUI(Properties()->GetCurrentInfo(), false);
+    EXPECT_TRUE(page->IsBuilt());
+    EXPECT_NE(page->GetControl(9118), nullptr);
+    // Another is built at idle time, asked nothing.
+    auto* idle = new MyTabBasic(Properties()->GetSimpleBook(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxHSCROLL | wxVSCROLL);
+    EXPECT_TRUE(RunLoopUntil([&] { return idle->IsBuilt(); }, 3000));
+    RunLoopFor(300);
+    const wxString after = Frame()->GetLogCtrl()->GetValue().Mid(before.length());
+    EXPECT_EQ(after.Find("TX: 01 00"), wxNOT_FOUND) << after.utf8_string();
+    page->Destroy();
+    idle->Destroy();
 }
 
 TEST_F(Panel, KeypadButtonsStoreRecallAndNavigateTheMenu)

@@ -30,8 +30,9 @@ MyAdvPreset::MyAdvPreset(wxWindow* parent, std::function<void()> changed, wxWind
     look.font2 = MakePanelFont(10, wxFONTWEIGHT_BOLD, "Arial New");
     look.combosUseFont2 = true;
     look.saveRevert = false;
-    Init(look, false);
-    FitRows(look);
+    // The column is not on the screen before the advanced mode: its rows are
+    // built at idle time, or when the mode opens first.
+    InitLater(look, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,7 +24,7 @@ public:
     using MyControlTabBase::UpdateCameraInfoUI;
     int GetBaseId() const { return m_nIdOffset; }
     // The row label of the label id offset (base id not included), or null.
-    wxWindow* GetLabel(int labelOffset) const { return FindWindow(m_nIdOffset + labelOffset); }
+    wxWindow* GetLabel(int labelOffset) const { return Window(labelOffset); }
     // The combos as wide as their longest choice beside the drop button
     // (exact once on the screen).
     void FitCombos();
@@ -41,6 +41,7 @@ protected:
     void MarkIfChanged(const ControlRow& row) override;
     // The zoom speed is the record's own setting, compared too.
     void OnLocalSlide(const ControlRow& row, int position, bool released) override;
+    void OnBuilt(const Look& look) override { FitRows(look); }
 
 private:
     // Every row's label, value box, buttons and combo as large as its texts

@@ -54,6 +54,10 @@ void MyAdvancedPresetPanel::Init()
     m_pEditor = new MyAdvPreset(
         this, [this] { OnEditorChanged(); }, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, m_nBaseID);
     m_pEditor->SetFont(font);
+    m_pEditor->SetBuiltListener([this] {
+        Layout();
+        FitInside();
+    });
     // The editor takes the panel's width; what it needs beyond that scrolls.
     sizer->Add(m_pEditor, 0, wxEXPAND | wxALL, FromDIP(2));
     SetSizer(sizer);

@@ -1,5 +1,8 @@
 #include "MyAdvancedWindow.h"
 
+#include "MyAdvPreset.h"
+#include "MyAdvancedPresetPanel.h"
+
 #include "CameraSession.h"
 #include "MyFullImagePanel.h"
 #include "MyImagePanel.h"
@@ -97,6 +100,9 @@ MyAdvancedWindow::~MyAdvancedWindow()
 void MyAdvancedWindow::On(int, MyImagePanel** tiles, CameraSession* session)
 {
     Freeze();
+    // Editors whose rows are still to come are built now.
+    for (MyAdvancedColumn* column : m_pColumns)
+        column->m_pPanel->GetPresetPanel()->GetEditor()->EnsureBuilt();
     for (int i = 0; i < COLUMNS; i++) {
         MyAdvancedColumn& column = *m_pColumns[i];
         MyImagePanel* tile = tiles ? tiles[i] : nullptr;
@@ -127,7 +133,6 @@ void MyAdvancedWindow::On(int, MyImagePanel** tiles, CameraSession* session)
     Layout();
     FitInside();
     Thaw();
-    Update();
 }
 
 void MyAdvancedWindow::Off()

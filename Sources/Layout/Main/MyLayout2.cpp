@@ -203,7 +203,6 @@ void MyLayout2::Init()
     SetMinSize(wxSize(1024, 768));
     Layout();
     Refresh();
-    Update();
 
     UpdateToolbar();
 
@@ -549,7 +548,6 @@ void MyLayout2::OnAdvancedMode(wxCommandEvent& event)
     SetTitle(_("TAVLIN Manager - Advanced mode"));
     UpdateToolbar();
     m_pAdvancedWindow->Refresh();
-    m_pAdvancedWindow->Update();
     m_pAdvancedWindow->Thaw();
 }
 
@@ -564,7 +562,6 @@ void MyLayout2::OnSimpleMode(wxCommandEvent& event)
     Layout();
     UpdateToolbar();
     m_pMainSplitter->Refresh();
-    m_pMainSplitter->Update();
 }
 
 void MyLayout2::OnFullviewMode(wxCommandEvent& event)
@@ -606,7 +603,6 @@ void MyLayout2::OnClickedMaximize(wxCommandEvent& event)
     m_pTitlebar->SetFramePosition(GetPosition());
     m_pTitlebar->SetFrameMaximized(m_bMaximized);
     Refresh();
-    Update();
     StationChanged();
 }
 

@@ -124,11 +124,9 @@ void MyLayout2::OnCheckedCameras(wxListEvent& event)
         m_bUncheckingRefused = true;
         m_pCameraList->CheckItem(row, false);
         m_bUncheckingRefused = false;
-        m_pCameraList->Update();
     }
     UpdateToolbar();
     StationChanged();
-    Update();
 }
 
 void MyLayout2::OnUnCheckedCameras(wxListEvent& event)
@@ -147,7 +145,6 @@ void MyLayout2::OnUnCheckedCameras(wxListEvent& event)
     UnloadSerialLine(entry);
     UpdateToolbar();
     StationChanged();
-    Update();
     event.Skip();
 }
 

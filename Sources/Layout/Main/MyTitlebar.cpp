@@ -120,7 +120,6 @@ void MyTitlebar::OnPaint(wxPaintEvent& event)
 void MyTitlebar::OnSize(wxSizeEvent& event)
 {
     Layout();
-    Update();
     event.Skip();
 }
 

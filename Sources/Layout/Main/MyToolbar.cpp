@@ -124,7 +124,6 @@ void MyToolbar::OnPaint(wxPaintEvent& event)
 void MyToolbar::OnSize(wxSizeEvent& event)
 {
     Layout();
-    Update();
     event.Skip();
 }
 

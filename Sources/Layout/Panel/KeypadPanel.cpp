@@ -231,7 +231,6 @@ void KeypadPanel::ShowMenuLayout(bool functionButtonsEnabled)
     m_clear->SetLabel(_("EXIT"));
     EnableFunctions(functionButtonsEnabled);
     Layout();
-    Update();
 }
 
 void KeypadPanel::ShowDigitLayout()
@@ -246,7 +245,6 @@ void KeypadPanel::ShowDigitLayout()
     m_clear->SetLabel(_("CLEAR"));
     EnableFunctions(m_functionsEnabled());
     Layout();
-    Update();
 }
 
 void KeypadPanel::SetClearLabel(const wxString& label)

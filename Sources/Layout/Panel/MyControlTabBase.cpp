@@ -9,6 +9,7 @@
 #include "MySlider.h"
 #include "PanelLook.h"
 #include "ValueTables.h"
+#include "IdleBuild.h"
 
 #include <wx/dcclient.h>
 #include <wx/msgdlg.h>
@@ -284,9 +285,39 @@ bool MyControlTabBase::FitTexts()
     return true;
 }
 
+MyControlTabBase::~MyControlTabBase()
+{
+    idle_build::Remove(this);
+}
+
 void MyControlTabBase::Init(const Look& look, bool scrollbars)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    StartBuild(look, scrollbars);
+    BuildRows(idle_build::Clock::time_point::max());
+}
+
+void MyControlTabBase::InitLater(const Look& look, bool scrollbars)
+{
+    StartBuild(look, scrollbars);
+    idle_build::Add(this, [this](idle_build::Clock::time_point until) { return BuildRows(until); });
+}
+
+void MyControlTabBase::EnsureBuilt()
+{
+    if (!m_build || m_build->building)
+        return;
+    idle_build::Remove(this);
+    BuildRows(idle_build::Clock::time_point::max());
+}
+
+void MyControlTabBase::StartBuild(const Look& look, bool scrollbars)
+{
+    m_build = std::make_unique<Build>();
+    m_build->look = look;
+    m_build->scrollbars = scrollbars;
+    m_build->sizer = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* sizer = m_build->sizer;
+    SetBackgroundColour(kDark);
     const int save = m_page == ControlPage::Basic      ? 9099
                      : m_page == ControlPage::Picture  ? 9999
                      : m_page == ControlPage::Advanced ? 10999
@@ -314,74 +345,101 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
         m_pStatus->SetForegroundColour(wxColour(255, 200, 0));
         sizer->Add(m_pStatus, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
     }
+}
 
-    const wxFont noFont = wxNullFont;
-    // Labels are as wide as the page's widest, so that the rows line up;
-    // choice buttons and value boxes as wide as their row's widest text.
-    m_labelWidth = 0;
-    for (const ControlRow* row : PageRows())
-        m_labelWidth = std::max(m_labelWidth, TextWidth(this, _(row->label), RowLabelFont(*row, look)));
-    m_labelWidth += FromDIP(4);
-    bool firstCombo = true;
-    for (const ControlRow* row : PageRows()) {
-        const ControlRow& r = *row;
-        if (const char* section = SectionOf(r))
-            AddTitle(sizer, wxID_ANY, _(section), look.font1, noFont);
-        const int n = ControlIdOf(r.key) + m_nIdOffset;
-        const wxFont labelFont = RowLabelFont(r, look);
-        switch (r.kind) {
-        case ControlKind::Slider:
-        case ControlKind::Local:
-            AddSlider(sizer, n, r.initial, r.minimum, r.maximum, _(r.label), SliderColour(r), labelFont, noFont);
-            break;
-        case ControlKind::SliderSteps:
-            AddSlider2(sizer, n, r.initial, r.minimum, r.maximum, _(r.label), SliderColour(r), labelFont, noFont);
-            break;
-        case ControlKind::Jog:
-            AddSlider(sizer, n, r.initial, -1, -1, r.label, r.rightLabel, SliderColour(r), labelFont, noFont);
-            break;
-        case ControlKind::JogSteps:
-            AddSlider2(sizer, n, r.initial, -1, -1, r.label, r.rightLabel, SliderColour(r), labelFont, noFont);
-            break;
-        case ControlKind::Toggle:
-            AddToggle(sizer, n, _(r.label), _(r.choices[0].text), _(r.choices[1].text), labelFont,
-                      m_page == ControlPage::Basic ? look.font2 : noFont);
-            if (r.initial >= 0)
-                Button(ControlIdOf(r.key) + 1 + r.initial)->Select();
-            break;
-        case ControlKind::Choice: {
-            wxArrayString choices;
-            for (int i = 0; i < r.choiceCount; ++i)
-                choices.Add(r.choices[i].text);
-            AddCombo(sizer, LabelIdOf(r.key) + m_nIdOffset, n, _(r.label), choices, labelFont,
-                     look.combosUseFont2 ? look.font2 : look.font1, look.expandFirstCombo && firstCombo);
-            firstCombo = false;
-            if (r.initial >= 0)
-                Combo(ControlIdOf(r.key))->SetValue(r.choices[r.initial].text);
-            break;
-        }
-        case ControlKind::Position:
-            break;
-        }
-        if (auto* box = dynamic_cast<wxTextCtrl*>(Window(ControlIdOf(r.key) + 1));
-            box &&
-            (r.kind == ControlKind::Slider || r.kind == ControlKind::Local || r.kind == ControlKind::SliderSteps)) {
-            std::vector<wxString> texts = ControlWidestValueTexts(r);
-            int widest = 0;
-            for (const wxString& text : texts)
-                widest = std::max(widest, box->GetTextExtent(text).x);
-            box->SetMinSize(wxSize(box->GetSizeFromTextSize(widest).x, -1));
-            m_fitted.push_back({box, std::move(texts)});
-        }
-        if (wxWindow* label = Window(LabelIdOf(r.key)); label && r.readBack[0].inquiry)
-            label->Bind(wxEVT_LEFT_DOWN, &MyControlTabBase::OnMouseClicked, this);
+bool MyControlTabBase::BuildRows(idle_build::Clock::time_point until)
+{
+    if (!m_build)
+        return true;
+    Build& build = *m_build;
+    build.building = true;
+    if (!build.measured) {
+        // Labels are as wide as the page's widest, so that the rows line up;
+        // choice buttons and value boxes as wide as their row's widest text.
+        build.rows = PageRows();
+        m_labelWidth = 0;
+        for (const ControlRow* row : build.rows)
+            m_labelWidth = std::max(m_labelWidth, TextWidth(this, _(row->label), RowLabelFont(*row, build.look)));
+        m_labelWidth += FromDIP(4);
+        build.measured = true;
     }
+    while (build.next < build.rows.size()) {
+        BuildRow(*build.rows[build.next++]);
+        if (idle_build::Clock::now() >= until)
+            break;
+    }
+    build.building = false;
+    if (build.next < build.rows.size())
+        return false;
+    FinishBuild();
+    return true;
+}
 
+void MyControlTabBase::BuildRow(const ControlRow& r)
+{
+    const Look& look = m_build->look;
+    wxBoxSizer* sizer = m_build->sizer;
+    const wxFont noFont = wxNullFont;
+    if (const char* section = SectionOf(r))
+        AddTitle(sizer, wxID_ANY, _(section), look.font1, noFont);
+    const int n = ControlIdOf(r.key) + m_nIdOffset;
+    const wxFont labelFont = RowLabelFont(r, look);
+    switch (r.kind) {
+    case ControlKind::Slider:
+    case ControlKind::Local:
+        AddSlider(sizer, n, r.initial, r.minimum, r.maximum, _(r.label), SliderColour(r), labelFont, noFont);
+        break;
+    case ControlKind::SliderSteps:
+        AddSlider2(sizer, n, r.initial, r.minimum, r.maximum, _(r.label), SliderColour(r), labelFont, noFont);
+        break;
+    case ControlKind::Jog:
+        AddSlider(sizer, n, r.initial, -1, -1, r.label, r.rightLabel, SliderColour(r), labelFont, noFont);
+        break;
+    case ControlKind::JogSteps:
+        AddSlider2(sizer, n, r.initial, -1, -1, r.label, r.rightLabel, SliderColour(r), labelFont, noFont);
+        break;
+    case ControlKind::Toggle:
+        AddToggle(sizer, n, _(r.label), _(r.choices[0].text), _(r.choices[1].text), labelFont,
+                  m_page == ControlPage::Basic ? look.font2 : noFont);
+        if (r.initial >= 0)
+            Button(ControlIdOf(r.key) + 1 + r.initial)->Select();
+        break;
+    case ControlKind::Choice: {
+        wxArrayString choices;
+        for (int i = 0; i < r.choiceCount; ++i)
+            choices.Add(r.choices[i].text);
+        AddCombo(sizer, LabelIdOf(r.key) + m_nIdOffset, n, _(r.label), choices, labelFont,
+                 look.combosUseFont2 ? look.font2 : look.font1, look.expandFirstCombo && m_build->firstCombo);
+        m_build->firstCombo = false;
+        if (r.initial >= 0)
+            Combo(ControlIdOf(r.key))->SetValue(r.choices[r.initial].text);
+        break;
+    }
+    case ControlKind::Position:
+        break;
+    }
+    if (auto* box = dynamic_cast<wxTextCtrl*>(Window(ControlIdOf(r.key) + 1));
+        box && (r.kind == ControlKind::Slider || r.kind == ControlKind::Local || r.kind == ControlKind::SliderSteps)) {
+        std::vector<wxString> texts = ControlWidestValueTexts(r);
+        int widest = 0;
+        for (const wxString& text : texts)
+            widest = std::max(widest, box->GetTextExtent(text).x);
+        box->SetMinSize(wxSize(box->GetSizeFromTextSize(widest).x, -1));
+        m_fitted.push_back({box, std::move(texts)});
+    }
+    if (wxWindow* label = Window(LabelIdOf(r.key)); label && r.readBack[0].inquiry)
+        label->Bind(wxEVT_LEFT_DOWN, &MyControlTabBase::OnMouseClicked, this);
+}
+
+void MyControlTabBase::FinishBuild()
+{
+    const std::unique_ptr<Build> build = std::move(m_build);
+    wxBoxSizer* sizer = build->sizer;
     SetBackgroundColour(kDark);
     SetSizer(sizer);
     Layout();
-    m_bScrolls = scrollbars;
-    if (scrollbars) {
+    m_bScrolls = build->scrollbars;
+    if (m_bScrolls) {
         SetScrollbars(10, 10, 1, 1, 0, 0);
         // As wide as its rows with a scroll bar beside them, as high as the
         // room it is given: the rows scroll.
@@ -389,7 +447,6 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
         SetMinSize(wxSize(sizer->CalcMin().x + bar, FromDIP(60)));
     }
     FitInside();
-    Update();
 
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         wxPaintDC dc(this);
@@ -423,6 +480,13 @@ void MyControlTabBase::Init(const Look& look, bool scrollbars)
     Bind(wxEventTypeTag<wxCommandEvent>(wxEVT_COMMAND_MYSLIDE_POSITION), &MyControlTabBase::OnSlidePosition, this);
     Bind(wxEVT_COMBOBOX, &MyControlTabBase::OnComboSelected, this);
     Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonClicked, this);
+    // The sliders queued their first positions while the rows were built;
+    // those tell no change of the operator's and are let go.
+    m_bSettling = true;
+    CallAfter([this] { m_bSettling = false; });
+    OnBuilt(build->look);
+    if (m_built)
+        m_built();
 }
 
 std::vector<const ControlRow*> MyControlTabBase::PageRows() const
@@ -460,6 +524,8 @@ wxFont MyControlTabBase::RowLabelFont(const ControlRow&, const Look& look) const
 
 wxWindow* MyControlTabBase::Window(int id) const
 {
+    // A page asked for its controls is built now if it was not yet.
+    const_cast<MyControlTabBase*>(this)->EnsureBuilt();
     return FindWindow(id + m_nIdOffset);
 }
 
@@ -643,6 +709,7 @@ void MyControlTabBase::UpdateCameraInfoUI(MyCameraInfo* info, bool whiten)
 {
     if (!info)
         return;
+    EnsureBuilt();
     // A snapshot belongs to one camera: another camera starts from its own values.
     if (m_savedInfo.m_strAddress != info->m_strAddress)
         m_savedInfo = *info;
@@ -850,7 +917,7 @@ void MyControlTabBase::OnSlidePosition(wxCommandEvent& event)
     const int id = event.GetId() - m_nIdOffset;
     const ControlRow* row = RowOf(id);
     const int v = event.GetInt();
-    if (!row || ControlIdOf(row->key) != id || v < 0 || m_strCameraAddress.empty() || !m_pCameraInfo)
+    if (!row || ControlIdOf(row->key) != id || v < 0 || m_strCameraAddress.empty() || !m_pCameraInfo || m_bSettling)
         return;
     const bool released = !event.GetString().empty();
     MySlider* slider = Slider(id);

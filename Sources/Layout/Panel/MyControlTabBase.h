@@ -21,7 +21,9 @@
 #include <wx/control.h>
 #include <wx/scrolwin.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,14 @@ public:
     bool FitTexts();
     MyControlTabBase(wxWindow* parent, ControlPage page, int idOffset, wxWindowID id, const wxPoint& pos,
                      const wxSize& size, long style);
+    ~MyControlTabBase() override;
+    // A page made with its rows to come (InitLater) builds them now; it
+    // does when anything asks for its controls or shows a record.
+    void EnsureBuilt();
+    bool IsBuilt() const { return !m_build; }
+    // Called once the rows are built and laid out (after InitLater: at idle
+    // time or when first needed), for the windows around to make room.
+    void SetBuiltListener(std::function<void()> built) { m_built = std::move(built); }
     // The session the page's commands and reads go through (null: none).
     void SetSession(CameraSession* session) { m_pSession = session; }
 
@@ -111,6 +121,11 @@ protected:
     // Builds the page: SAVE and REVERT, the status line, every row of the
     // page's table, then the page's look and scrolling (SCROLLBARS).
     void Init(const Look& look, bool scrollbars);
+    // The same, with the rows built later: in slices at idle time, or at
+    // once when the page is first needed (EnsureBuilt).
+    void InitLater(const Look& look, bool scrollbars);
+    // The page's rows are built and laid out.
+    virtual void OnBuilt(const Look&) {}
     // The width of the page's row labels, measured from their texts while
     // the page is built.
     int m_labelWidth = 0;
@@ -191,5 +206,25 @@ protected:
     bool m_bReading = false;
 
 private:
+    // The building of the page while rows are still to come.
+    struct Build {
+        Look look;
+        bool scrollbars = false;
+        wxBoxSizer* sizer = nullptr;
+        std::vector<const ControlRow*> rows;
+        size_t next = 0;
+        bool measured = false;
+        bool firstCombo = true;
+        bool building = false;
+    };
+    void StartBuild(const Look& look, bool scrollbars);
+    // Builds rows until UNTIL; true once the page is complete.
+    bool BuildRows(std::chrono::steady_clock::time_point until);
+    void BuildRow(const ControlRow& row);
+    void FinishBuild();
+    std::unique_ptr<Build> m_build;
+    bool m_bSettling = false;
+    std::function<void()> m_built;
+
     void FinishRevert(MyCameraInfo* info, const wxString& address, int restored, int total);
 };

@@ -111,6 +111,15 @@ void MyProperties::Init(wxBoxSizer* sizer)
         _("Advanced"));
     m_pSimpleBook->AddPage(
         new MyTabColor(m_pSimpleBook, true, 0, wxID_ANY, wxDefaultPosition, wxDefaultSize, pageStyle), _("Color"));
+    // The pages' rows come at idle time: the panel makes room for each page
+    // once it is built.
+    for (size_t page = 0; page < m_pSimpleBook->GetPageCount(); page++)
+        static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page))->SetBuiltListener([this] {
+            m_pSimpleBook->InvalidateBestSize();
+            InvalidateBestSize();
+            if (GetParent())
+                GetParent()->Layout();
+        });
 
     SetName("MyProperties");
     // Once on the screen, the pages' boxes take their true sizes.
@@ -268,6 +277,7 @@ void MyProperties::SetLastSelectedCameraInfo(wxString address)
 
 void MyProperties::ShowPage(int page)
 {
+    static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page))->EnsureBuilt();
     m_pSimpleBook->SetSelection(page);
     m_pCurrentTab = static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page));
 }
@@ -278,6 +288,7 @@ void MyProperties::OpenPage(int page)
     if (page == 0) {
         if (!m_pCurrentInfo || !m_pCurrentInfo->m_pVISCA)
             return;
+        static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(0))->EnsureBuilt();
         m_pSimpleBook->SetSelection(0);
     } else {
         ShowPage(page);

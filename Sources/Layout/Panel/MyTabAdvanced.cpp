@@ -8,7 +8,8 @@ MyTabAdvanced::MyTabAdvanced(wxWindow* parent, bool scrollbars, int offset, wxWi
 {
     Look look;
     look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");
-    Init(look, scrollbars);
+    // Built at idle time, or when first shown.
+    InitLater(look, scrollbars);
 }
 
 wxFont MyTabAdvanced::RowLabelFont(const ControlRow& row, const Look& look) const

@@ -10,7 +10,8 @@ MyTabBasic::MyTabBasic(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     look.font2 = MakePanelFont(9, wxFONTWEIGHT_BOLD, "Arial New");
     look.combosUseFont2 = true;
     look.expandFirstCombo = true;
-    Init(look, true);
+    // Built at idle time, or when first shown.
+    InitLater(look, true);
 }
 
 wxColour MyTabBasic::SliderColour(const ControlRow& row) const

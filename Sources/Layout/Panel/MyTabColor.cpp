@@ -13,7 +13,8 @@ MyTabColor::MyTabColor(wxWindow* parent, bool scrollbars, int offset, wxWindowID
     Look look;
     look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");
     look.font2 = MakePanelFont(9, wxFONTWEIGHT_BOLD, "Arial New");
-    Init(look, scrollbars);
+    // Built at idle time, or when first shown.
+    InitLater(look, scrollbars);
 }
 
 wxColour MyTabColor::SliderColour(const ControlRow& row) const

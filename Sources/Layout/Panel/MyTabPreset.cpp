@@ -9,7 +9,8 @@ MyTabPreset::MyTabPreset(wxWindow* parent, bool scrollbars, int offset, wxWindow
 {
     Look look;
     look.font1 = MakePanelFont(11, wxFONTWEIGHT_NORMAL, "Arial New");
-    Init(look, scrollbars);
+    // Built at idle time, or when first shown.
+    InitLater(look, scrollbars);
 }
 
 wxColour MyTabPreset::SliderColour(const ControlRow& row) const

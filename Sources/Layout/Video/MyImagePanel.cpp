@@ -160,7 +160,6 @@ void MyImagePanel::OnSize(wxSizeEvent& event)
         UpdateViewSize();
     UpdateSizeInfo();
     Refresh(false);
-    Update();
 }
 
 wxBitmap MyImagePanel::GetSnapshot() const

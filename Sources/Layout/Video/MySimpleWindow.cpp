@@ -173,7 +173,6 @@ bool MySimpleWindow::AddCameraSource(MyCameraSource* source)
     const bool loaded = m_pProperties->LoadValuesFromCamera(source);
     if (!loaded)
         m_pGridPanel->Stop(source->m_strIPAddress); // no record for it: the tile is freed again
-    Update();
     return loaded;
 }
 
@@ -189,7 +188,6 @@ bool MySimpleWindow::UpdateCameraProperties(MyCameraSource* source)
     if (!read && info && m_pSession->StateOf(info) == CameraSession::READ_NOT_ANSWERING)
         SendLogMessage(wxString::Format("%s doesn't support VISCA over IP", source->m_strIPAddress));
     Layout();
-    Update();
     return true;
 }
 

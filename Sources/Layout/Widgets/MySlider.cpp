@@ -139,7 +139,6 @@ void MySlider::OnLeaveWindow(wxMouseEvent&)
         return;
     Report(m_model.Leave());
     Refresh();
-    Update();
 }
 
 void MySlider::OnKeyDown(wxKeyEvent& event)

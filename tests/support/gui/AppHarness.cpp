@@ -1,5 +1,7 @@
 #include "AppHarness.h"
 
+#include "IdleBuild.h"
+
 #include "CameraSession.h"
 #include "MyListCtrl.h"
 
@@ -143,6 +145,10 @@ void AppTest::StartApp()
     m_started = true;
     ASSERT_NE(Frame(), nullptr);
     ASSERT_EQ(g_pLayout2.load(), Frame());
+    // The tests start from a station that has built its windows at idle
+    // time, as it has before an operator's first move.
+    ASSERT_TRUE(RunLoopUntil([] { return !idle_build::Pending(); }, 30000))
+        << "the windows were not built at idle time";
 }
 
 void AppTest::StopApp()
