@@ -257,11 +257,16 @@ void MyControlTabBase::AddCombo(wxSizer* sizer, int labelId, int comboId, const 
 
 bool MyControlTabBase::FitTexts()
 {
+    // Once every box was measured on the screen, their frames are known.
+    if (m_bFittedOnScreen)
+        return false;
     bool changed = false;
+    bool all = true;
     for (const auto& [control, texts] : m_fitted) {
         // A control not on the screen yet is measured at a later paint.
         if (!control->IsShownOnScreen()) {
             m_bFitOnPaint = true;
+            all = false;
             continue;
         }
         // Measured now, in the font the control has now.
@@ -274,6 +279,7 @@ bool MyControlTabBase::FitTexts()
             changed = true;
         }
     }
+    m_bFittedOnScreen = all && !m_fitted.empty() && !m_build;
     if (!changed)
         return false;
     if (m_bScrolls) {

@@ -133,6 +133,8 @@ protected:
     std::vector<std::pair<wxControl*, std::vector<wxString>>> m_fitted;
     bool m_bScrolls = false;
     bool m_bFitOnPaint = true;
+    // Every box was measured on the screen once: FitTexts has nothing left to do.
+    bool m_bFittedOnScreen = false;
 
     // The page's rows in their order, a row by a control's or a label's id
     // (without the offset), and the section title a row opens: the page's

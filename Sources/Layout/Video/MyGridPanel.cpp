@@ -3,7 +3,7 @@
 #include "AppLog.h"
 #include "PictureGeometry.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 
 MyGridPanel::MyGridPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                          const wxString& name)
@@ -48,7 +48,9 @@ void MyGridPanel::PlaceTiles()
 
 void MyGridPanel::OnPaint(wxPaintEvent& event)
 {
-    wxBufferedPaintDC dc(this);
+    // Only the gaps between the tiles show: the toolkit double-buffers and
+    // clips to what needs painting, no picture-sized buffer of our own.
+    wxPaintDC dc(this);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
 }
