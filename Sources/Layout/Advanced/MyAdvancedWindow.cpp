@@ -6,6 +6,7 @@
 #include "CameraSession.h"
 #include "MyFullImagePanel.h"
 #include "MyImagePanel.h"
+#include "IdleBuild.h"
 #include "PanelLook.h"
 
 #include <wx/sizer.h>
@@ -61,34 +62,52 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, wxWindowID id, const wxPoin
     // The columns share the width equally, with a gap between two.
     const int gap = FromDIP(4);
     m_pMainSizer = new wxBoxSizer(wxVERTICAL);
-    auto* grid = new wxGridSizer(1, COLUMNS, gap, gap);
-    m_pMainSizer->Add(grid, 1, wxEXPAND | wxALL, FromDIP(2));
-    for (int i = 0; i < COLUMNS; i++) {
-        auto* column = new MyAdvancedColumn;
-        column->m_pVideo = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-        column->m_pVideo->SetBackgroundColour(*wxBLACK);
-        column->m_pVideo->SetSizer(new wxBoxSizer(wxVERTICAL));
-        // Each column's editor numbers its controls from its own base: 150, 300, 450, 600.
-        column->m_pPanel = new MyAdvancedPanel(this, *this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN,
-                                               150 * (i + 1), "scrolledWindow");
-        column->m_pPanel->m_nIndex = i;
-        column->m_pSizer = new ColumnSizer(column->m_pVideo, FromDIP(wxSize(32, 18)));
-        column->m_pSizer->Add(column->m_pVideo, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, gap);
-        column->m_pSizer->Add(column->m_pPanel, 1, wxEXPAND);
-        grid->Add(column->m_pSizer, 0, wxEXPAND);
-        m_pColumns[i] = column;
-    }
+    m_pGrid = new wxGridSizer(1, COLUMNS, gap, gap);
+    m_pMainSizer->Add(m_pGrid, 1, wxEXPAND | wxALL, FromDIP(2));
     SetSizer(m_pMainSizer);
-    Layout();
     // Only a window lower than the columns' least height scrolls.
     SetScrollRate(FromDIP(10), FromDIP(10));
-    FitInside();
     Bind(wxEVT_PAINT, &MyAdvancedWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &MyAdvancedWindow::OnSize, this);
+    // The columns are built at idle time, one at a time, or when first needed.
+    idle_build::Add(this, [this](idle_build::Clock::time_point) {
+        BuildColumn();
+        return m_nBuilt == COLUMNS;
+    });
+}
+
+void MyAdvancedWindow::EnsureColumns()
+{
+    if (m_nBuilt == COLUMNS)
+        return;
+    idle_build::Remove(this);
+    while (m_nBuilt < COLUMNS)
+        BuildColumn();
+}
+
+void MyAdvancedWindow::BuildColumn()
+{
+    const int gap = FromDIP(4);
+    const int i = m_nBuilt;
+    auto* column = new MyAdvancedColumn;
+    column->m_pVideo = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    column->m_pVideo->SetBackgroundColour(*wxBLACK);
+    column->m_pVideo->SetSizer(new wxBoxSizer(wxVERTICAL));
+    // Each column's editor numbers its controls from its own base: 150, 300, 450, 600.
+    column->m_pPanel = new MyAdvancedPanel(this, *this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN,
+                                           150 * (i + 1), "scrolledWindow");
+    column->m_pPanel->m_nIndex = i;
+    column->m_pSizer = new ColumnSizer(column->m_pVideo, FromDIP(wxSize(32, 18)));
+    column->m_pSizer->Add(column->m_pVideo, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, gap);
+    column->m_pSizer->Add(column->m_pPanel, 1, wxEXPAND);
+    m_pGrid->Add(column->m_pSizer, 0, wxEXPAND);
+    m_pColumns[i] = column;
+    m_nBuilt++;
 }
 
 MyAdvancedWindow::~MyAdvancedWindow()
 {
+    idle_build::Remove(this);
     // The tiles outlive this window: their full views, children of it, go first.
     Off();
     for (MyAdvancedColumn*& column : m_pColumns) {
@@ -100,7 +119,8 @@ MyAdvancedWindow::~MyAdvancedWindow()
 void MyAdvancedWindow::On(int, MyImagePanel** tiles, CameraSession* session)
 {
     Freeze();
-    // Editors whose rows are still to come are built now.
+    // Columns and editors still to come are built now.
+    EnsureColumns();
     for (MyAdvancedColumn* column : m_pColumns)
         column->m_pPanel->GetPresetPanel()->GetEditor()->EnsureBuilt();
     for (int i = 0; i < COLUMNS; i++) {
@@ -152,11 +172,13 @@ void MyAdvancedWindow::Off()
 
 MyAdvancedPanel* MyAdvancedWindow::GetColumnPanel(int index) const
 {
+    const_cast<MyAdvancedWindow*>(this)->EnsureColumns();
     return index >= 0 && index < COLUMNS ? m_pColumns[index]->m_pPanel : nullptr;
 }
 
 MyImagePanel* MyAdvancedWindow::GetColumnTile(int index) const
 {
+    const_cast<MyAdvancedWindow*>(this)->EnsureColumns();
     return index >= 0 && index < COLUMNS ? m_pColumns[index]->m_pImagePanel : nullptr;
 }
 
@@ -169,6 +191,7 @@ MyFullImagePanel* MyAdvancedWindow::GetColumnVideo(int index) const
 
 wxPanel* MyAdvancedWindow::GetColumnVideoArea(int index) const
 {
+    const_cast<MyAdvancedWindow*>(this)->EnsureColumns();
     return index >= 0 && index < COLUMNS ? m_pColumns[index]->m_pVideo : nullptr;
 }
 

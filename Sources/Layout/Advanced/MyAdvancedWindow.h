@@ -19,6 +19,7 @@ class CameraSession;
 class MyFullImagePanel;
 class MyImagePanel;
 class wxBoxSizer;
+class wxGridSizer;
 class wxPanel;
 
 // One column of the window.
@@ -44,6 +45,8 @@ public:
     // Gives the pictures back to the grid's tiles and hides the window.
     void Off();
     bool IsOn() const { return m_bOn; }
+    // Builds the columns still to come (they are built at idle time).
+    void EnsureColumns();
 
     MyAdvancedPanel* GetColumnPanel(int index) const;
     // The grid tile whose picture column INDEX shows, or null.
@@ -62,7 +65,11 @@ private:
     void OnSize(wxSizeEvent& event);
 
     wxWindow* m_pParent;
+    void BuildColumn();
+
     wxBoxSizer* m_pMainSizer = nullptr;
+    wxGridSizer* m_pGrid = nullptr;
+    int m_nBuilt = 0;
     MyAdvancedColumn* m_pColumns[COLUMNS] = {};
     bool m_bOn = false;
 };
