@@ -11,6 +11,7 @@
 #include "MyToolbar.h"
 #include "MyProperties.h"
 #include "MySimpleWindow.h"
+#include "StationWriter.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -236,6 +237,10 @@ void MyLayout2::Init()
 
 MyLayout2::~MyLayout2()
 {
+    // The last state handed to the station file's writer is on the disk
+    // before the frame (and so the process) ends.
+    m_stationWriter.reset();
+
     // From here on log lines are dropped: no thread can queue to this frame any more.
     if (g_pLayout2.load() == this)
         SetMainFrame(nullptr);

@@ -20,6 +20,7 @@
 #include <wx/utils.h>
 
 #include <functional>
+#include <memory>
 
 class MyListCtrl;
 class MySimpleWindow;
@@ -28,6 +29,7 @@ class CameraSession;
 class VISCAEngine;
 class MyTitlebar;
 class MyToolbar;
+class StationWriter;
 class wxListEvent;
 class wxSplitterEvent;
 
@@ -73,16 +75,19 @@ public:
 
     // The station file the frame keeps (""; nothing is written). PAUSED:
     // the file changes only once the operator changes the station (a fresh
-    // start, or after Refresh, leaves the file as it was until then).
+    // start, or after Refresh, leaves the file as it was until then). The
+    // file is written on a thread of its own (StationWriter).
     void SetStationFile(const std::string& path, bool paused = false);
     // Shows STATE: the window, the panes, the quality, the known cameras and
     // the checked ones in their tiles.
     void RestoreStation(const StationState& state);
     // What the station file would hold now.
     StationState CaptureStation() const;
-    // Writes the station file at once.
+    // Hands what the station is now to the writer thread at once; a write
+    // that fails is told in the log.
     void SaveStationNow();
-    // Writes it at once when a change waits to be written.
+    // Hands it over when a change waits to be written, and returns once the
+    // file holds the last state handed over (for closing and Refresh).
     void FlushStation();
 
     // The camera session every window drives the cameras through (owned by
@@ -273,6 +278,7 @@ private:
     void StationChanged(Change change = Change::Operator);
     void OnStationTimer(wxTimerEvent& event);
     std::string m_stationPath;
+    std::unique_ptr<StationWriter> m_stationWriter;
     SaveDebounce m_stationSave;
     wxTimer m_stationTimer;
     bool m_bStationPaused = false;
