@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -143,7 +144,11 @@ public:
     static wxString ComposeLogLine(const wxString& text, const wxDateTime& when);
     static wxColour LogLineColour(const wxString& line);
 
-    // Log pane.
+    // Log pane: takes every line queued to the frame (LogRouting), writes
+    // them to the log file at once and shows them in their order and
+    // colours, a run of lines of one colour in one append. A burst is shown
+    // in slices of a few milliseconds, so that the window keeps drawing and
+    // answering meanwhile.
     void OnLog(wxCommandEvent& event);
     // Keys for the keypad while a picture or the control panel has the focus.
     void OnCharHook(wxKeyEvent& event);
@@ -186,6 +191,9 @@ public:
 
 private:
     void Init();
+    // Shows the waiting runs of log lines until a slice's time is spent;
+    // the timer shows the rest.
+    void ShowLogRuns();
     // Shares the body among the list, the video with its panel and the log
     // pane for the window's size now (after the splitters have taken it).
     void ShareBody();
@@ -242,6 +250,22 @@ private:
     std::function<bool(const wxString& url)> m_openBrowser = [](const wxString& url) {
         return wxLaunchDefaultBrowser(url);
     };
+
+    // Log lines composed and not yet shown, in runs of one colour.
+    struct LogRun {
+        wxColour colour;
+        wxString text;
+    };
+    std::deque<LogRun> m_logRuns;
+    class LogSliceTimer : public wxTimer {
+    public:
+        explicit LogSliceTimer(MyLayout2* frame) : m_frame(frame) {}
+        void Notify() override { m_frame->ShowLogRuns(); }
+
+    private:
+        MyLayout2* m_frame;
+    };
+    LogSliceTimer m_logSlice{this};
 
     wxLog* m_pPrevLogTarget = nullptr;
     wxLogTextCtrl* m_pLogTarget = nullptr;
