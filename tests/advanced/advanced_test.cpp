@@ -4,6 +4,7 @@
 // 127.0.67.101 to ask the cameras what they hold. File dialogs are answered
 // through the column's file chooser, message boxes by a modal dialog hook.
 #include "AppHarness.h"
+#include "FileJobs.h"
 #include "MyAdvPreset.h"
 #include "MyAdvancedPanel.h"
 #include "MyAdvancedPresetPanel.h"
@@ -146,10 +147,17 @@ protected:
         Press(Frame()->GetToolbar()->m_pSimple);
         ASSERT_EQ(Frame()->GetViewMode(), MyLayout2::VIEW_SIMPLE);
     }
+    // Waits until the column's camera work and every settings file saved or
+    // opened are done and shown.
     bool WaitIdle(int column, int timeoutMs = 20000)
     {
         RunLoopFor(20);
-        return RunLoopUntil([&] { return !Settings(column)->IsBusy() && !Column(column)->IsCopying(); }, timeoutMs);
+        return RunLoopUntil(
+            [&] {
+                return !Settings(column)->IsBusy() && !Column(column)->IsCopying() &&
+                       FileJobs::Shared().Unfinished() == 0;
+            },
+            timeoutMs);
     }
     // What the camera at ADDRESS answers to INQUIRY, asked from the test's own socket.
     Bytes Ask(const std::string& address, VISCA_COMMAND_TYPE inquiry)
@@ -374,6 +382,7 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
     m_nextFile = bad;
     const Bytes nrBefore = Ask(cam, INQ_NR);
     Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    ASSERT_TRUE(WaitIdle(0));
     ASSERT_EQ(m_chooserAsked.size(), 1u);
     EXPECT_EQ(m_chooserAsked[0].first, "Open Preset File?");
     EXPECT_EQ(m_chooserAsked[0].second, wxFD_OPEN);
@@ -392,6 +401,7 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
                                             << std::string(600, '\0');
     m_nextFile = binary;
     Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    ASSERT_TRUE(WaitIdle(0));
     ASSERT_EQ(boxes.m_shown.size(), 2u);
     EXPECT_NE(boxes.m_shown[1].first.Find("line 1"), wxNOT_FOUND) << boxes.m_shown[1].first;
     EXPECT_EQ(Ask(cam, INQ_NR), nrBefore);
@@ -405,6 +415,7 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
     }
     m_nextFile = range;
     Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    ASSERT_TRUE(WaitIdle(0));
     ASSERT_EQ(boxes.m_shown.size(), 3u);
     EXPECT_NE(boxes.m_shown[2].first.Find("m_nGainLimit 255 is out of range"), wxNOT_FOUND) << boxes.m_shown[2].first;
     EXPECT_NE(boxes.m_shown[2].first.Find("Nothing was sent"), wxNOT_FOUND);
