@@ -5,6 +5,7 @@
 // through the column's file chooser, message boxes by a modal dialog hook.
 #include "AppHarness.h"
 #include "FileJobs.h"
+#include "LogRouting.h"
 #include "MyAdvPreset.h"
 #include "MyAdvancedPanel.h"
 #include "MyAdvancedPresetPanel.h"
@@ -33,9 +34,14 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <set>
-#include <unistd.h>
+#include <thread>
 
 using namespace camsim_test;
 
@@ -632,6 +638,43 @@ TEST_F(Advanced, CompareMarksTheDifferingRowsAndCopyToMakesThemEqual)
     EXPECT_EQ(Nibbles(Ask(cams[2], INQ_APERTURE)), 13);
     EXPECT_EQ(Nibbles(Ask(cams[2], INQ_R_GAIN)), 0x5A);
     EXPECT_TRUE(boxes.m_shown.empty());
+}
+
+TEST_F(Advanced, ASettingsFileThatArrivesAfterItsColumnIsGoneIsDropped)
+{
+    const std::string cam = "127.0.67.125";
+    auto sim = Cameras({cam});
+    ASSERT_TRUE(sim->Ready());
+    ASSERT_TRUE(Load(cam));
+    EnterAdvanced();
+    MessageBoxCatcher boxes;
+
+    // The file is a FIFO: its reading waits for the test to write it, which
+    // the test does only once the frame, with its columns, is being destroyed.
+    const std::string fifo = TempPath("fifo");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY); // returns once the file is being read
+        while (g_pLayout2.load() != nullptr)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string text = "not a settings file\n";
+        EXPECT_EQ(write(fd, text.data(), text.size()), (ssize_t)text.size());
+        close(fd);
+    });
+    m_nextFile = fifo;
+    Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    EXPECT_EQ(FileJobs::Shared().Unfinished(), 1);
+    Frame()->Close(true);
+    // The read's result arrives after the column is gone, and is dropped there.
+    EXPECT_TRUE(RunLoopUntil([] { return wxTopLevelWindows.empty() && FileJobs::Shared().Unfinished() == 0; }));
+    writer.join();
+    EXPECT_TRUE(boxes.m_shown.empty()) << boxes.m_shown.front().first;
+    // The rest of the application's end, as the harness does it.
+    m_started = false;
+    App().OnExit();
+    App().DeletePendingEvents();
+    unlink(fifo.c_str());
 }
 
 TEST_F(Advanced, SavePresetWritesTheCamerasSettingsAndAFailedSaveSaysWhy)
