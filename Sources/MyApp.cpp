@@ -8,6 +8,7 @@
 #include "NDIRuntimeLoad.h"
 #include "MySimpleWindow.h"
 #include "CameraSession.h"
+#include "FileJobs.h"
 #include "StationFile.h"
 #include "VISCAEngine.h"
 #include "PanelLook.h"
@@ -157,6 +158,9 @@ void MyApp::StartDetectThread()
 int MyApp::OnExit()
 {
     SetMainFrame(nullptr);
+    // A settings file being saved or read is finished first; what it would
+    // have shown is dropped with the events still queued.
+    FileJobs::Shared().Wait();
     // Requests still waiting are cancelled; their results are never shown.
     m_pSession.reset();
     StopThread();

@@ -39,14 +39,14 @@ cmake --build build-asan -j"$JOBS"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest -j"$JOBS" --output-on-failure --timeout 300 -L sanitize) || status=1
 
-step "ThreadSanitizer build (NDI discovery, the camera list, the video hand-off and tiles, the VISCA engine, the read-out and write-back jobs)"
+step "ThreadSanitizer build (NDI discovery, the camera list, the video hand-off and tiles, the VISCA engine, the read-out and write-back jobs, the station file's writer)"
 # Only the test programs labelled tsan and what they need. _GLIBCXX_ASSERTIONS
 # makes the compiler instantiate std::basic_string in our own code, so that
 # races on the strings handed between threads are instrumented too.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLIN_TSAN=ON -DTAVLIN_BUILD_GUI=ON \
   -DCMAKE_CXX_FLAGS=-D_GLIBCXX_ASSERTIONS >/dev/null
 cmake --build build-tsan -j"$JOBS" --target discovery-tests video-thread-tests video-tests \
-  visca-exchange-tests visca-engine-tests visca-raw-tests readout-tests writeback-tests
+  visca-exchange-tests visca-engine-tests visca-raw-tests readout-tests writeback-tests station-store-tests
 (cd build-tsan && ctest -j"$JOBS" --output-on-failure --timeout 300 -L tsan) || status=1
 
 step "fuzzing (bounded)"

@@ -6,7 +6,7 @@
 #include <wx/event.h>
 
 // Main frame and application object.
-extern const wxEventType wxEVT_COMMAND_LOG;         // string: log text; id 0; to the main frame
+extern const wxEventType wxEVT_COMMAND_LOG;         // id 0; to the main frame: log lines wait (LogRouting)
 extern const wxEventType wxEVT_COMMAND_STOP;        // to the application object: stop discovery
 extern const wxEventType wxEVT_COMMAND_RESTART;     // to the application object: start discovery anew
 extern const wxEventType wxEVT_COMMAND_MY_MINIMIZE; // title bar to its frame

@@ -4,6 +4,8 @@
 // 127.0.67.101 to ask the cameras what they hold. File dialogs are answered
 // through the column's file chooser, message boxes by a modal dialog hook.
 #include "AppHarness.h"
+#include "FileJobs.h"
+#include "LogRouting.h"
 #include "MyAdvPreset.h"
 #include "MyAdvancedPanel.h"
 #include "MyAdvancedPresetPanel.h"
@@ -32,9 +34,14 @@
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <set>
-#include <unistd.h>
+#include <thread>
 
 using namespace camsim_test;
 
@@ -146,10 +153,17 @@ protected:
         Press(Frame()->GetToolbar()->m_pSimple);
         ASSERT_EQ(Frame()->GetViewMode(), MyLayout2::VIEW_SIMPLE);
     }
+    // Waits until the column's camera work and every settings file saved or
+    // opened are done and shown.
     bool WaitIdle(int column, int timeoutMs = 20000)
     {
         RunLoopFor(20);
-        return RunLoopUntil([&] { return !Settings(column)->IsBusy() && !Column(column)->IsCopying(); }, timeoutMs);
+        return RunLoopUntil(
+            [&] {
+                return !Settings(column)->IsBusy() && !Column(column)->IsCopying() &&
+                       FileJobs::Shared().Unfinished() == 0;
+            },
+            timeoutMs);
     }
     // What the camera at ADDRESS answers to INQUIRY, asked from the test's own socket.
     Bytes Ask(const std::string& address, VISCA_COMMAND_TYPE inquiry)
@@ -374,6 +388,7 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
     m_nextFile = bad;
     const Bytes nrBefore = Ask(cam, INQ_NR);
     Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    ASSERT_TRUE(WaitIdle(0));
     ASSERT_EQ(m_chooserAsked.size(), 1u);
     EXPECT_EQ(m_chooserAsked[0].first, "Open Preset File?");
     EXPECT_EQ(m_chooserAsked[0].second, wxFD_OPEN);
@@ -392,6 +407,7 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
                                             << std::string(600, '\0');
     m_nextFile = binary;
     Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    ASSERT_TRUE(WaitIdle(0));
     ASSERT_EQ(boxes.m_shown.size(), 2u);
     EXPECT_NE(boxes.m_shown[1].first.Find("line 1"), wxNOT_FOUND) << boxes.m_shown[1].first;
     EXPECT_EQ(Ask(cam, INQ_NR), nrBefore);
@@ -405,6 +421,7 @@ TEST_F(Advanced, OpenPresetWritesTheFileToTheCameraAndABadFileNothing)
     }
     m_nextFile = range;
     Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    ASSERT_TRUE(WaitIdle(0));
     ASSERT_EQ(boxes.m_shown.size(), 3u);
     EXPECT_NE(boxes.m_shown[2].first.Find("m_nGainLimit 255 is out of range"), wxNOT_FOUND) << boxes.m_shown[2].first;
     EXPECT_NE(boxes.m_shown[2].first.Find("Nothing was sent"), wxNOT_FOUND);
@@ -621,6 +638,43 @@ TEST_F(Advanced, CompareMarksTheDifferingRowsAndCopyToMakesThemEqual)
     EXPECT_EQ(Nibbles(Ask(cams[2], INQ_APERTURE)), 13);
     EXPECT_EQ(Nibbles(Ask(cams[2], INQ_R_GAIN)), 0x5A);
     EXPECT_TRUE(boxes.m_shown.empty());
+}
+
+TEST_F(Advanced, ASettingsFileThatArrivesAfterItsColumnIsGoneIsDropped)
+{
+    const std::string cam = "127.0.67.125";
+    auto sim = Cameras({cam});
+    ASSERT_TRUE(sim->Ready());
+    ASSERT_TRUE(Load(cam));
+    EnterAdvanced();
+    MessageBoxCatcher boxes;
+
+    // The file is a FIFO: its reading waits for the test to write it, which
+    // the test does only once the frame, with its columns, is being destroyed.
+    const std::string fifo = TempPath("fifo");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY); // returns once the file is being read
+        while (g_pLayout2.load() != nullptr)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string text = "not a settings file\n";
+        EXPECT_EQ(write(fd, text.data(), text.size()), (ssize_t)text.size());
+        close(fd);
+    });
+    m_nextFile = fifo;
+    Press(Column(0)->GetButton(MyAdvancedPanel::OPEN));
+    EXPECT_EQ(FileJobs::Shared().Unfinished(), 1);
+    Frame()->Close(true);
+    // The read's result arrives after the column is gone, and is dropped there.
+    EXPECT_TRUE(RunLoopUntil([] { return wxTopLevelWindows.empty() && FileJobs::Shared().Unfinished() == 0; }));
+    writer.join();
+    EXPECT_TRUE(boxes.m_shown.empty()) << boxes.m_shown.front().first;
+    // The rest of the application's end, as the harness does it.
+    m_started = false;
+    App().OnExit();
+    App().DeletePendingEvents();
+    unlink(fifo.c_str());
 }
 
 TEST_F(Advanced, SavePresetWritesTheCamerasSettingsAndAFailedSaveSaysWhy)

@@ -3,17 +3,20 @@
 
 #include "AppLog.h"
 #include "LogRouting.h"
+#include "MyEvents.h"
 
 #include <wx/datetime.h>
 #include <wx/regex.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 
 #include <stdio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -165,6 +168,67 @@ TEST_F(LogPane, LinesFromWorkerThreadsKeepEachThreadsOrder)
     }
     for (int t = 0; t < kThreads; t++)
         EXPECT_EQ(next[t], kLines);
+}
+
+TEST_F(LogPane, ABurstFromAnotherThreadComesWithOneEventAndIsShownInOrderInItsColours)
+{
+    StartApp();
+    SendLogMessage("ready");
+    ASSERT_TRUE(WaitForLines(1));
+    Pane()->Clear();
+    // Counted as long as the frame lives, which is longer than this test's body.
+    auto events = std::make_shared<int>(0);
+    Frame()->Bind(wxEventTypeTag<wxCommandEvent>(wxEVT_COMMAND_LOG), [events](wxCommandEvent& event) {
+        ++*events;
+        event.Skip();
+    });
+
+    // Runs of one colour from one to five lines long, one after the other.
+    constexpr int kLines = 1000;
+    const char* const kinds[] = {"TX", "RX", "--"};
+    const wxColour colours[] = {kTX, kRX, kPlain};
+    std::vector<int> kind;
+    for (int run = 0; (int)kind.size() < kLines; run++)
+        for (int n = 0; n <= run % 5 && (int)kind.size() < kLines; n++)
+            kind.push_back(run % 3);
+    auto textOf = [&](int i) { return wxString::Format("[%d] %s: burst line", i, kinds[kind[i]]); };
+
+    const wxDateTime before = wxDateTime::Now();
+    std::thread burst([&] {
+        for (int i = 0; i < kLines; i++)
+            SendLogMessage(textOf(i));
+    });
+    burst.join();
+    const wxDateTime queued = wxDateTime::Now();
+    // The window shows them in a later second than they were queued in:
+    // their stamps must still be those of the queueing.
+    while (wxDateTime::Now().GetTicks() == queued.GetTicks())
+        wxMilliSleep(5);
+    ASSERT_TRUE(WaitForLines(kLines));
+    EXPECT_EQ(*events, 1) << "the lines queued before the window ran came with one event";
+
+    const std::vector<wxString> lines = PaneLines(Pane());
+    ASSERT_EQ(lines.size(), (size_t)kLines);
+    const wxString text = Pane()->GetValue();
+    long start = 0;
+    int wrong = 0;
+    for (int i = 0; i < kLines && wrong < 5; i++) {
+        const wxString& line = lines[i];
+        const wxColour colour = colours[kind[i]];
+        wxDateTime when;
+        wxString::const_iterator end;
+        const bool stamped = when.ParseFormat(line.Left(20), "[%y-%m-%d %H:%M:%S] ", &end);
+        const bool ok = stamped && line.Mid(20) == textOf(i) &&
+                        !when.IsEarlierThan(wxDateTime(before).SetMillisecond(0)) && !when.IsLaterThan(queued) &&
+                        ColourAt(Pane(), start + 1) == colour && ColourAt(Pane(), start + line.length() - 1) == colour;
+        if (!ok) {
+            wrong++;
+            ADD_FAILURE() << "line " << i << ": " << line << " in " << ColourAt(Pane(), start + 1).GetAsString()
+                          << ", wanted " << textOf(i) << " in " << colour.GetAsString();
+        }
+        start += line.length() + 1;
+    }
+    EXPECT_EQ(start, (long)text.length());
 }
 
 TEST_F(LogPane, LinesBeforeTheFrameAndAfterShutdownBeginsAreDropped)

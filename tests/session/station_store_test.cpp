@@ -4,15 +4,19 @@
 #include "PresetStore.h"
 #include "SafeFile.h"
 #include "StationFile.h"
+#include "StationWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -160,6 +164,125 @@ TEST_F(Folder, AFailedWriteLeavesTheOldFile)
     std::string after;
     ASSERT_TRUE(ReadWholeFile(path, after));
     EXPECT_EQ(after, before);
+}
+
+// A station told apart from others by its window's width; with CAMERAS
+// cameras its file can be made larger than a pipe holds.
+StationState Numbered(int n, int cameras = 1)
+{
+    StationState s;
+    s.window = {true, 0, 0, n, 600, false};
+    for (int i = 0; i < cameras; i++) {
+        StationCamera c;
+        c.address = "10.0.0." + std::to_string(i % 250) + ":" + std::to_string(5961 + i);
+        c.name = "CAM " + std::to_string(i);
+        s.cameras.push_back(c);
+    }
+    return s;
+}
+
+// Every outcome the writer reports, from its thread.
+struct Outcomes {
+    StationWriter::Done Listener()
+    {
+        return [this](const StationWriter::Outcome& o) {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen.push_back(o);
+        };
+    }
+    std::vector<StationWriter::Outcome> Seen()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen;
+    }
+    std::mutex mutex;
+    std::vector<StationWriter::Outcome> seen;
+};
+
+// The width of the window in the station file at PATH; -1 without a file.
+int WrittenWidth(const std::string& path)
+{
+    std::string text, why;
+    StationState s;
+    if (!ReadWholeFile(path, text) || !StationFromJson(text, s, why))
+        return -1;
+    return s.window.width;
+}
+
+TEST_F(Folder, TheWriterWritesOnlyTheNewestOfTheWaitingStatesAndFlushWaitsForIt)
+{
+    const std::string path = StationFilePath(m_dir);
+    // The writer's new file is a FIFO: writing the first state waits for this
+    // test to read it, and fails then (a FIFO cannot be flushed to a disk).
+    const std::string fresh = path + ".new";
+    ASSERT_EQ(mkfifo(fresh.c_str(), 0600), 0);
+    const StationState first = Numbered(1, 2000);
+    ASSERT_GT(StationToJson(first).size(), 256u * 1024) << "larger than a pipe holds";
+
+    Outcomes outcomes;
+    StationWriter writer(path, outcomes.Listener());
+    EXPECT_EQ(writer.Save(first), 1u);
+    // Open returns once the writer has opened the FIFO: the first state is
+    // being written, and stays so until it is read.
+    const int fd = open(fresh.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    for (int n = 2; n <= 4; n++)
+        EXPECT_EQ(writer.Save(Numbered(n)), (uint64_t)n);
+
+    std::string drained;
+    std::thread reader([&] {
+        char buf[8192];
+        for (ssize_t k; (k = read(fd, buf, sizeof buf)) > 0;)
+            drained.append(buf, k);
+        close(fd);
+    });
+    writer.Flush();
+    EXPECT_EQ(WrittenWidth(path), 4) << "on the disk when Flush returns";
+    reader.join();
+    EXPECT_EQ(drained, StationToJson(first));
+
+    const std::vector<StationWriter::Outcome> seen = outcomes.Seen();
+    ASSERT_EQ(seen.size(), 2u) << "states 2 and 3 are never written";
+    EXPECT_EQ(seen[0].number, 1u);
+    EXPECT_FALSE(seen[0].written);
+    EXPECT_NE(seen[0].error.find("cannot write " + fresh), std::string::npos) << seen[0].error;
+    EXPECT_EQ(seen[1].number, 4u);
+    EXPECT_TRUE(seen[1].written) << seen[1].error;
+    EXPECT_EQ(Files(m_dir), std::vector<std::string>{"station.json"});
+}
+
+TEST_F(Folder, TheWriterReportsAFailedWriteAndGoesOn)
+{
+    // The station's folder is taken by a file.
+    const std::string folder = m_dir + "/taken";
+    Write(folder, "not a folder");
+    const std::string path = StationFilePath(folder);
+    Outcomes outcomes;
+    StationWriter writer(path, outcomes.Listener());
+    writer.Save(Numbered(1));
+    writer.Flush();
+    ASSERT_EQ(outcomes.Seen().size(), 1u);
+    EXPECT_FALSE(outcomes.Seen()[0].written);
+    EXPECT_NE(outcomes.Seen()[0].error.find("cannot make the folder " + folder), std::string::npos)
+        << outcomes.Seen()[0].error;
+
+    ASSERT_EQ(unlink(folder.c_str()), 0);
+    writer.Save(Numbered(2));
+    writer.Flush();
+    ASSERT_EQ(outcomes.Seen().size(), 2u);
+    EXPECT_TRUE(outcomes.Seen()[1].written) << outcomes.Seen()[1].error;
+    EXPECT_EQ(WrittenWidth(path), 2);
+}
+
+TEST_F(Folder, TheWriterWritesTheLastStateBeforeItEnds)
+{
+    const std::string path = StationFilePath(m_dir);
+    {
+        StationWriter writer(path);
+        for (int n = 1; n <= 5; n++)
+            writer.Save(Numbered(n, 50));
+    }
+    EXPECT_EQ(WrittenWidth(path), 5);
 }
 
 TEST(SaveDebounce, OneWriteAfterABurstOfChanges)

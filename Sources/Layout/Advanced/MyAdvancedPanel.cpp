@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "CameraSession.h"
 #include "ControlTable.h"
+#include "FileJobs.h"
 #include "MyAdvPreset.h"
 #include "MyAdvancedPresetPanel.h"
 #include "MyButton.h"
@@ -19,6 +20,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -326,12 +328,31 @@ void MyAdvancedPanel::SavePreset()
                                    path));
             return;
         }
-        std::string error;
-        if (!WriteSettingsFile(path.utf8_string(), *panel->GetCameraInfo(), error)) {
-            Error(wxString::Format(_("The settings were not saved: %s"), wxString::FromUTF8(error.c_str())));
-            return;
-        }
-        SendLogMessage(wxString::Format(_("%s: settings saved to %s."), camera, path));
+        // The file is written off the GUI thread, from a copy of the values.
+        struct Saved {
+            bool ok = false;
+            std::string error;
+        };
+        const MyCameraSettings settings = panel->GetCameraInfo()->Settings();
+        const wxWeakRef<MyAdvancedPresetPanel> alive(panel);
+        FileJobs::Shared().Run<Saved>(
+            [settings, file = path.utf8_string()] {
+                Saved saved;
+                saved.ok = WriteSettingsFile(file, settings, saved.error);
+                return saved;
+            },
+            [alive, camera, path](Saved& outcome) {
+                const wxString saved = wxString::Format(_("%s: settings saved to %s."), camera, path);
+                const wxString failed =
+                    wxString::Format(_("The settings were not saved: %s"), wxString::FromUTF8(outcome.error.c_str()));
+                // With the column gone the outcome still reaches the log.
+                if (outcome.ok)
+                    SendLogMessage(saved);
+                else if (alive)
+                    Error(failed);
+                else
+                    SendLogMessage(failed);
+            });
     });
 }
 
@@ -347,33 +368,59 @@ void MyAdvancedPanel::OpenPreset()
     const wxString path = ChooseFile(this, _("Open Preset File?"), wxFD_OPEN);
     if (path.empty())
         return;
-    // A file that is not a settings file changes nothing at all.
-    MyCameraInfo values;
-    std::string error;
-    if (!ReadSettingsFile(path.utf8_string(), values.Settings(), error)) {
-        Error(wxString::Format(_("%s was not opened: %s.\nNothing was sent to the camera."), path,
-                               wxString::FromUTF8(error.c_str())));
-        return;
-    }
-    // A value outside its setting's range would go out as malformed VISCA.
-    if (const MyCameraInfo* held = GetCameraInfo()) {
-        const std::vector<const ControlRow*> bad = ControlRowsOutOfRange(ApplyOrder::WriteBack, values, *held);
-        if (!bad.empty()) {
-            Error(wxString::Format(_("%s was not opened: %s.\nNothing was sent to the camera."), path,
-                                   wxString::FromUTF8(ControlRangeError(*bad.front(), values).c_str())));
-            return;
-        }
-    }
-    // The camera's own values first: only what differs from them is sent.
+    // The file is read off the GUI thread; what it holds is looked at here
+    // once it has arrived, unless the column is gone by then.
+    struct Opened {
+        bool ok = false;
+        std::string error;
+        MyCameraInfo values;
+    };
     const wxString camera = m_strAddress;
-    MyAdvancedPresetPanel* panel = m_pPresetPanel;
-    panel->ReadPreset([panel, camera, values](bool ok, const wxString& failed) {
-        if (!ok) {
-            Error(wxString::Format(_("%s: the settings could not be read (no %s); nothing was sent."), camera, failed));
-            return;
-        }
-        panel->WritePreset(values, false);
-    });
+    const wxWeakRef<MyAdvancedPanel> self(this);
+    FileJobs::Shared().Run<Opened>(
+        [file = path.utf8_string()] {
+            Opened opened;
+            opened.ok = ReadSettingsFile(file, opened.values.Settings(), opened.error);
+            return opened;
+        },
+        [self, camera, path](Opened& opened) {
+            if (!self)
+                return;
+            // A file that is not a settings file changes nothing at all.
+            const MyCameraInfo& values = opened.values;
+            if (!opened.ok) {
+                Error(wxString::Format(_("%s was not opened: %s.\nNothing was sent to the camera."), path,
+                                       wxString::FromUTF8(opened.error.c_str())));
+                return;
+            }
+            // The column may have been given another camera meanwhile.
+            if (!self->CheckCamera(true))
+                return;
+            if (self->m_strAddress != camera) {
+                Error(wxString::Format(_("%s was not opened: %s.\nNothing was sent to the camera."), path,
+                                       wxString::Format(_("the column shows %s now"), self->m_strAddress)));
+                return;
+            }
+            // A value outside its setting's range would go out as malformed VISCA.
+            if (const MyCameraInfo* held = self->GetCameraInfo()) {
+                const std::vector<const ControlRow*> bad = ControlRowsOutOfRange(ApplyOrder::WriteBack, values, *held);
+                if (!bad.empty()) {
+                    Error(wxString::Format(_("%s was not opened: %s.\nNothing was sent to the camera."), path,
+                                           wxString::FromUTF8(ControlRangeError(*bad.front(), values).c_str())));
+                    return;
+                }
+            }
+            // The camera's own values first: only what differs from them is sent.
+            MyAdvancedPresetPanel* panel = self->m_pPresetPanel;
+            panel->ReadPreset([panel, camera, values](bool ok, const wxString& failed) {
+                if (!ok) {
+                    Error(wxString::Format(_("%s: the settings could not be read (no %s); nothing was sent."), camera,
+                                           failed));
+                    return;
+                }
+                panel->WritePreset(values, false);
+            });
+        });
 }
 
 // ---------------------------------------------------------------------------

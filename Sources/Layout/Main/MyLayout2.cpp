@@ -11,6 +11,7 @@
 #include "MyToolbar.h"
 #include "MyProperties.h"
 #include "MySimpleWindow.h"
+#include "StationWriter.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -19,6 +20,8 @@
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
+#include <wx/stopwatch.h>
+#include <wx/wupdlock.h>
 
 #include <stdlib.h>
 #include <string.h>
@@ -235,6 +238,10 @@ void MyLayout2::Init()
 
 MyLayout2::~MyLayout2()
 {
+    // The last state handed to the station file's writer is on the disk
+    // before the frame (and so the process) ends.
+    m_stationWriter.reset();
+
     // From here on log lines are dropped: no thread can queue to this frame any more.
     if (g_pLayout2.load() == this)
         SetMainFrame(nullptr);
@@ -270,14 +277,59 @@ wxColour MyLayout2::LogLineColour(const wxString& line)
 
 void MyLayout2::OnLog(wxCommandEvent& event)
 {
-    const wxString line = ComposeLogLine(event.GetString(), wxDateTime::Now());
-    m_pLogCtrl->SetDefaultStyle(wxTextAttr(LogLineColour(line)));
-    m_pLogCtrl->AppendText(line);
+    event.Skip();
+    const std::vector<QueuedLogLine> lines = TakeLogLines();
+    if (lines.empty())
+        return;
+    // The lines as the pane shows them, appended to the runs that wait.
+    // Lines of one second share their time stamp's text.
+    wxString all;
+    wxString stamp;
+    time_t stampSecond = -1;
+    for (const QueuedLogLine& queued : lines) {
+        if (stamp.empty() || queued.when.GetTicks() != stampSecond) {
+            stampSecond = queued.when.GetTicks();
+            stamp = ComposeLogLine(wxString(), queued.when);
+            stamp.RemoveLast(); // its line end
+        }
+        const wxString line = stamp + queued.text + "\n";
+        const wxColour colour = LogLineColour(line);
+        if (m_logRuns.empty() || m_logRuns.back().colour != colour)
+            m_logRuns.push_back({colour, wxString()});
+        m_logRuns.back().text += line;
+        all += line;
+    }
     if (m_logFile.IsOpened()) {
-        m_logFile.Write(line, wxConvUTF8);
+        m_logFile.Write(all, wxConvUTF8);
         m_logFile.Flush();
     }
-    event.Skip();
+    // A slice under way goes on with its timer, after what the window has to do.
+    if (!m_logSlice.IsRunning())
+        ShowLogRuns();
+}
+
+void MyLayout2::ShowLogRuns()
+{
+    // The time one slice may take, well within a frame of the display.
+    constexpr long kSliceMs = 8;
+    if (m_logRuns.empty())
+        return;
+    wxStopWatch watch;
+    {
+        // Several runs are drawn once, after the last.
+        std::unique_ptr<wxWindowUpdateLocker> frozen;
+        if (m_logRuns.size() > 1)
+            frozen = std::make_unique<wxWindowUpdateLocker>(m_pLogCtrl);
+        do {
+            m_pLogCtrl->SetDefaultStyle(wxTextAttr(m_logRuns.front().colour));
+            m_pLogCtrl->AppendText(m_logRuns.front().text);
+            m_logRuns.pop_front();
+        } while (!m_logRuns.empty() && watch.Time() < kSliceMs);
+    }
+    // The rest after the event loop has had its turn (a timer, unlike a
+    // pending event, waits for the drawing and the input waiting).
+    if (!m_logRuns.empty())
+        m_logSlice.StartOnce(1);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,9 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <deque>
 #include <functional>
+#include <memory>
 
 class MyListCtrl;
 class MySimpleWindow;
@@ -28,6 +30,7 @@ class CameraSession;
 class VISCAEngine;
 class MyTitlebar;
 class MyToolbar;
+class StationWriter;
 class wxListEvent;
 class wxSplitterEvent;
 
@@ -73,16 +76,19 @@ public:
 
     // The station file the frame keeps (""; nothing is written). PAUSED:
     // the file changes only once the operator changes the station (a fresh
-    // start, or after Refresh, leaves the file as it was until then).
+    // start, or after Refresh, leaves the file as it was until then). The
+    // file is written on a thread of its own (StationWriter).
     void SetStationFile(const std::string& path, bool paused = false);
     // Shows STATE: the window, the panes, the quality, the known cameras and
     // the checked ones in their tiles.
     void RestoreStation(const StationState& state);
     // What the station file would hold now.
     StationState CaptureStation() const;
-    // Writes the station file at once.
+    // Hands what the station is now to the writer thread at once; a write
+    // that fails is told in the log.
     void SaveStationNow();
-    // Writes it at once when a change waits to be written.
+    // Hands it over when a change waits to be written, and returns once the
+    // file holds the last state handed over (for closing and Refresh).
     void FlushStation();
 
     // The camera session every window drives the cameras through (owned by
@@ -138,7 +144,11 @@ public:
     static wxString ComposeLogLine(const wxString& text, const wxDateTime& when);
     static wxColour LogLineColour(const wxString& line);
 
-    // Log pane.
+    // Log pane: takes every line queued to the frame (LogRouting), writes
+    // them to the log file at once and shows them in their order and
+    // colours, a run of lines of one colour in one append. A burst is shown
+    // in slices of a few milliseconds, so that the window keeps drawing and
+    // answering meanwhile.
     void OnLog(wxCommandEvent& event);
     // Keys for the keypad while a picture or the control panel has the focus.
     void OnCharHook(wxKeyEvent& event);
@@ -181,6 +191,9 @@ public:
 
 private:
     void Init();
+    // Shows the waiting runs of log lines until a slice's time is spent;
+    // the timer shows the rest.
+    void ShowLogRuns();
     // Shares the body among the list, the video with its panel and the log
     // pane for the window's size now (after the splitters have taken it).
     void ShareBody();
@@ -238,6 +251,22 @@ private:
         return wxLaunchDefaultBrowser(url);
     };
 
+    // Log lines composed and not yet shown, in runs of one colour.
+    struct LogRun {
+        wxColour colour;
+        wxString text;
+    };
+    std::deque<LogRun> m_logRuns;
+    class LogSliceTimer : public wxTimer {
+    public:
+        explicit LogSliceTimer(MyLayout2* frame) : m_frame(frame) {}
+        void Notify() override { m_frame->ShowLogRuns(); }
+
+    private:
+        MyLayout2* m_frame;
+    };
+    LogSliceTimer m_logSlice{this};
+
     wxLog* m_pPrevLogTarget = nullptr;
     wxLogTextCtrl* m_pLogTarget = nullptr;
     // Mirror of the log pane, when TAVLIN_LOG_FILE names a file.
@@ -273,6 +302,7 @@ private:
     void StationChanged(Change change = Change::Operator);
     void OnStationTimer(wxTimerEvent& event);
     std::string m_stationPath;
+    std::unique_ptr<StationWriter> m_stationWriter;
     SaveDebounce m_stationSave;
     wxTimer m_stationTimer;
     bool m_bStationPaused = false;

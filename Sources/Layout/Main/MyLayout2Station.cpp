@@ -10,6 +10,7 @@
 #include "MySimpleWindow.h"
 #include "MyToolbar.h"
 #include "MyTitlebar.h"
+#include "StationWriter.h"
 
 #include <wx/tglbtn.h>
 
@@ -29,8 +30,18 @@ wxString Text(const std::string& s)
 
 void MyLayout2::SetStationFile(const std::string& path, bool paused)
 {
+    // A writer of another file first writes what it was given.
+    m_stationWriter.reset();
     m_stationPath = path;
     m_bStationPaused = paused;
+    if (path.empty())
+        return;
+    // The writer's thread reports a failed write; the log line reaches the
+    // log pane as an event on the GUI thread.
+    m_stationWriter = std::make_unique<StationWriter>(path, [](const StationWriter::Outcome& outcome) {
+        if (!outcome.written)
+            SendLogMessage(wxString::Format("The station file was not written: %s", Text(outcome.error)));
+    });
 }
 
 StationState MyLayout2::CaptureStation() const
@@ -157,16 +168,18 @@ void MyLayout2::OnStationTimer(wxTimerEvent&)
 
 void MyLayout2::SaveStationNow()
 {
-    if (m_stationPath.empty())
+    if (!m_stationWriter)
         return;
     m_stationTimer.Stop();
-    std::string error;
-    if (!WriteStationFile(m_stationPath, CaptureStation(), error))
-        SendLogMessage(wxString::Format("The station file was not written: %s", Text(error)));
+    // Captured here, where the windows live; written on the writer's thread.
+    m_stationWriter->Save(CaptureStation());
 }
 
 void MyLayout2::FlushStation()
 {
     if (m_stationSave.Pending() && m_stationSave.Due(SaveDebounce::Clock::time_point::max()))
         SaveStationNow();
+    // Closing or starting afresh: the file must hold the last state first.
+    if (m_stationWriter)
+        m_stationWriter->Flush();
 }
