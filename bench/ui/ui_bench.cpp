@@ -29,6 +29,7 @@
 #include "MyControlTabBase.h"
 #include "MyEvents.h"
 #include "MyImagePanel.h"
+#include "LogRouting.h"
 #include "MyLayout2.h"
 #include "MyListCtrl.h"
 #include "MyProperties.h"
@@ -461,6 +462,14 @@ int Session(char* program)
                      30000});
     steps.push_back({"back to the grid again", [&] { Press(frame->GetToolbar()->m_pSimple); },
                      [&] { return frame->GetViewMode() == MyLayout2::VIEW_SIMPLE; }, 10000});
+    // A burst of a thousand VISCA log lines from another thread, shown.
+    int linesBefore = 0;
+    steps.push_back({"a burst of 1000 log lines",
+                     [&] {
+                         linesBefore = frame->GetLogCtrl()->GetNumberOfLines();
+                         std::thread([] { QueueLogBurst(1000); }).join();
+                     },
+                     [&] { return frame->GetLogCtrl()->GetNumberOfLines() >= linesBefore + 1000; }, 10000});
     Clock::time_point settleFrom;
     steps.push_back({"one second with four live pictures", [&] { settleFrom = Clock::now(); },
                      [&] { return Clock::now() - settleFrom > std::chrono::seconds(1); }, 5000});

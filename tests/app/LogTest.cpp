@@ -14,6 +14,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <memory>
@@ -128,12 +129,15 @@ TEST_F(LogPane, TextIsAppendedExactlyAsGiven)
     StartApp();
     SendLogMessage("first part\nsecond part");
     SendLogMessage("tab\there");
-    ASSERT_TRUE(WaitForLines(3));
+    ASSERT_TRUE(RunLoopUntil([&] { return Pane()->GetValue().Contains("tab\there"); }));
+    // The start-up may have logged lines of its own before these.
     const std::vector<wxString> lines = PaneLines(Pane());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(lines[0].EndsWith("] first part"));
-    EXPECT_EQ(lines[1], "second part"); // no time stamp of its own
-    EXPECT_TRUE(lines[2].EndsWith("] tab\there"));
+    const auto first =
+        std::find_if(lines.begin(), lines.end(), [](const wxString& line) { return line.EndsWith("] first part"); });
+    ASSERT_NE(first, lines.end());
+    ASSERT_EQ(lines.end() - first, 3);
+    EXPECT_EQ(first[1], "second part"); // no time stamp of its own
+    EXPECT_TRUE(first[2].EndsWith("] tab\there"));
 }
 
 TEST_F(LogPane, LinesFromWorkerThreadsKeepEachThreadsOrder)
@@ -246,9 +250,20 @@ TEST_F(LogPane, LinesBeforeTheFrameAndAfterShutdownBeginsAreDropped)
         while (!stop) {
             SendLogMessage("[0] TX: chatter");
             sent++;
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
+    // A failed check ends the test with the worker stopped, not the process.
+    struct Joined {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~Joined()
+        {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+        }
+    } joined{stop, chatter};
 
     StartApp();
     SendLogMessage("after the frame");

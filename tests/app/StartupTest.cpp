@@ -171,16 +171,17 @@ TEST_F(StartupWithCountingRuntime, RefusedInitialisationIsReportedOnceInTheLog)
     ScopedEnv env("NDI_RUNTIME_DIR_V4", TAVLIN_COUNTING_RUNTIME_DIR);
     ScopedEnv refuse("TAVLIN_COUNTING_RUNTIME_REFUSE", "1");
     const unsigned long droppedBefore = DroppedLogLines();
-    StartApp();
-    // Start-up's report comes before the frame is shown: the log drops it.
-    EXPECT_EQ(DroppedLogLines(), droppedBefore + 1);
-
-    // The discovery thread tries again, reports the failure, ends and says so.
+    // The discovery thread tries again, reports the failure, ends and says so
+    // (it may end while the start waits for the windows to be built).
     auto ended = std::make_shared<int>(0);
     App().Bind(wxEventTypeTag<wxCommandEvent>(wxEVT_COMMAND_NDIDetectTHREAD_COMPLETED), [ended](wxCommandEvent& e) {
         ++*ended;
         e.Skip();
     });
+    StartApp();
+    // Start-up's report comes before the frame is shown: the log drops it.
+    EXPECT_EQ(DroppedLogLines(), droppedBefore + 1);
+
     ASSERT_TRUE(RunLoopUntil([&] { return *ended == 1; }));
     ASSERT_TRUE(RunLoopUntil([&] { return Frame()->GetLogCtrl()->GetValue().Contains("Cannot run NDI..."); }));
     RunLoopFor(100);
