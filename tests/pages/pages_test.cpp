@@ -555,7 +555,7 @@ TEST_F(Pages, ACameraThatStopsAnsweringMidReadLeavesThePageUsableAndSaysSo)
     EXPECT_TRUE(logged);
     // The gain block came, the hue block did not: the page shows the camera and works.
     EXPECT_EQ(color->GetCameraInfo(), Properties()->GetCurrentInfo());
-    EXPECT_TRUE(Properties()->GetSimpleBook()->IsEnabled());
+    EXPECT_TRUE(color->IsEnabled());
     ASSERT_TRUE(SliderOf(color, 12000)->IsEnabled());
     camera.silentHueBlock = false;
     Slide(color, 12000, 100);

@@ -158,7 +158,9 @@ void MyProperties::EnableUI(bool enable)
     m_pKeypad->EnableKeys(enable);
     for (MyButton* tab : m_pTabs)
         tab->Enable(enable);
-    m_pSimpleBook->Enable(enable);
+    // Only the page shown: a page takes the panel's state when it is shown,
+    // so that enabling does not go through the hidden pages' every control.
+    m_pCurrentTab->Enable(enable);
 }
 
 bool MyProperties::HandleKeypadKey(int keyCode)
@@ -277,9 +279,16 @@ void MyProperties::SetLastSelectedCameraInfo(wxString address)
 
 void MyProperties::ShowPage(int page)
 {
-    static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page))->EnsureBuilt();
+    ShowingPage(page);
     m_pSimpleBook->SetSelection(page);
     m_pCurrentTab = static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page));
+}
+
+void MyProperties::ShowingPage(int page)
+{
+    auto* tab = static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(page));
+    tab->EnsureBuilt();
+    tab->Enable(m_bControlEnabled);
 }
 
 void MyProperties::OpenPage(int page)
@@ -288,7 +297,7 @@ void MyProperties::OpenPage(int page)
     if (page == 0) {
         if (!m_pCurrentInfo || !m_pCurrentInfo->m_pVISCA)
             return;
-        static_cast<MyControlTabBase*>(m_pSimpleBook->GetPage(0))->EnsureBuilt();
+        ShowingPage(0);
         m_pSimpleBook->SetSelection(0);
     } else {
         ShowPage(page);

@@ -63,6 +63,8 @@ private:
     void OpenPage(int page);
     bool ReadBlock(MyCameraInfo* info, int page);
     void ShowPage(int page);
+    // PAGE is about to be shown: built, and enabled as the panel is.
+    void ShowingPage(int page);
     void ShowInfoText(const MyCameraInfo& info);
 
     // CameraSessionObserver
