@@ -94,9 +94,7 @@ bool MyApp::OnInit()
     m_pLayout = new MyLayout2(this, wxID_ANY, wxGetTranslation(wxString()), wxDefaultPosition, wxDefaultSize,
                               wxDEFAULT_FRAME_STYLE, "frame");
     m_pLayout->SetNDILib(m_pNDILib);
-    m_pLayout->Freeze();
     m_pLayout->Show(true);
-    m_pLayout->Thaw();
     SetMainFrame(m_pLayout);
     if (!m_strNDIRuntime.empty())
         SendLogMessage(m_strNDIRuntime);
@@ -258,11 +256,8 @@ void MyApp::OnFullImagePanel(wxCommandEvent& event)
     MyLayout2* layout = LiveLayout();
     if (!layout)
         return;
-    layout->Freeze();
-    if (MyCameraSource* source = layout->GetCameraTable().FindByAddress(event.GetString())) {
+    if (MyCameraSource* source = layout->GetCameraTable().FindByAddress(event.GetString()))
         layout->SetFullPanel(source);
-    }
-    layout->Thaw();
 }
 
 void MyApp::OnCameraState(wxCommandEvent& event)

@@ -272,7 +272,6 @@ void MyAdvancedPanel::SetFileChooser(FileChooser chooser)
 
 void MyAdvancedPanel::OnButtonKeypadShow(wxCommandEvent&)
 {
-    Freeze();
     if (m_pKeypad->IsShown()) {
         m_pKeypad->Hide();
         m_pButtonKeypad->SetBackgroundColour(kKeypadHidden);
@@ -285,7 +284,6 @@ void MyAdvancedPanel::OnButtonKeypadShow(wxCommandEvent&)
     }
     m_pButtonKeypad->Refresh();
     Layout();
-    Thaw();
 }
 
 // ---------------------------------------------------------------------------

@@ -118,7 +118,6 @@ MyAdvancedWindow::~MyAdvancedWindow()
 
 void MyAdvancedWindow::On(int, MyImagePanel** tiles, CameraSession* session)
 {
-    Freeze();
     // Columns and editors still to come are built now.
     EnsureColumns();
     for (MyAdvancedColumn* column : m_pColumns)
@@ -152,7 +151,6 @@ void MyAdvancedWindow::On(int, MyImagePanel** tiles, CameraSession* session)
         column->m_pPanel->FitTexts();
     Layout();
     FitInside();
-    Thaw();
 }
 
 void MyAdvancedWindow::Off()

@@ -592,7 +592,6 @@ void MyLayout2::OnAdvancedMode(wxCommandEvent& event)
         return;
     }
     m_pMainSplitter->Hide();
-    m_pAdvancedWindow->Freeze();
     m_pAdvancedWindow->SetSize(m_pMainSplitter->GetRect());
     m_pAdvancedWindow->On(count, m_pSimpleWindow->GetImagePanels(), m_pSession);
     Layout();
@@ -600,7 +599,6 @@ void MyLayout2::OnAdvancedMode(wxCommandEvent& event)
     SetTitle(_("TAVLIN Manager - Advanced mode"));
     UpdateToolbar();
     m_pAdvancedWindow->Refresh();
-    m_pAdvancedWindow->Thaw();
 }
 
 void MyLayout2::OnSimpleMode(wxCommandEvent& event)

@@ -245,11 +245,11 @@ bool MyProperties::UpdateUI(wxString address)
         return false;
     m_strCurrentAddress = address;
     if (info->m_bLoaded) {
-        Freeze();
+        // No Freeze: it goes through every control of every page, and the
+        // toolkit draws the changes together at its next frame anyway.
         EnableUI(true);
         m_pCurrentInfo = info;
         m_pCurrentTab->UpdateCameraInfoUI(info, true);
-        Thaw();
     } else {
         EnableUI(false);
         m_pCurrentInfo = info;
