@@ -250,7 +250,7 @@ TEST_F(LogPane, LinesBeforeTheFrameAndAfterShutdownBeginsAreDropped)
         while (!stop) {
             SendLogMessage("[0] TX: chatter");
             sent++;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     // A failed check ends the test with the worker stopped, not the process.
