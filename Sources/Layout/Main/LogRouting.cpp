@@ -3,6 +3,7 @@
 #include "MyEvents.h"
 #include "MyLayout2.h"
 
+#include <ctime>
 #include <mutex>
 
 std::atomic<MyLayout2*> g_pLayout2{nullptr};
@@ -34,7 +35,10 @@ void SetMainFrame(MyLayout2* frame)
 
 void QueueLogLine(const wxString& text)
 {
-    QueuedLogLine line{text.Clone(), wxDateTime::Now()};
+    // The time in seconds since the epoch, without the local time zone:
+    // taking that (localtime, mktime) on every logging thread races in the C
+    // library's zone state. The GUI thread writes the local time.
+    QueuedLogLine line{text.Clone(), wxDateTime(static_cast<time_t>(std::time(nullptr)))};
     std::lock_guard<std::mutex> lock(g_frameMutex);
     MyLayout2* frame = g_pLayout2.load();
     if (!frame) {
