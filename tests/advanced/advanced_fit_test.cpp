@@ -43,14 +43,6 @@ std::string Url(const std::string& address)
     return address + ":5961";
 }
 
-void Press(wxWindow* button)
-{
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
 std::string Text(const wxRect& r)
 {
     std::ostringstream out;

@@ -58,14 +58,6 @@ std::string Url(const std::string& address)
     return address + ":5961";
 }
 
-void Press(wxWindow* button)
-{
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
 // The VISCA message of TYPE with its arguments, from the station's catalogue.
 Bytes Message(VISCA_COMMAND_TYPE type, std::initializer_list<unsigned char> args = {})
 {

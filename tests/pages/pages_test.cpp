@@ -44,14 +44,6 @@ MyCameraSource Camera(const std::string& address)
     return s;
 }
 
-void Press(wxWindow* button)
-{
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
 // A camera the test plays that keeps the colour gains it is sent and reports
 // them and its hues in its colour blocks; its hue block can fall silent.
 class ColourCamera {

@@ -39,13 +39,6 @@ MyCameraSource Camera(const std::string& address)
     return s;
 }
 
-void Press(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
 class Panel : public StationTest {
 protected:
     Panel() : StationTest(kStation) {}

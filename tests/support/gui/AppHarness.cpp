@@ -47,6 +47,14 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
     return finished || done();
 }
 
+void Press(wxWindow* button)
+{
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
 void RunLoopFor(int ms)
 {
     wxStopWatch watch;

@@ -38,6 +38,9 @@ bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs the main loop for about MS milliseconds.
 void RunLoopFor(int ms);
 
+// Clicks BUTTON as the operator does: its wxEVT_BUTTON through its own handler.
+void Press(wxWindow* button);
+
 // Runs the main loop until TILE has shown COUNT more pictures than now.
 bool WaitShown(MyImagePanel* tile, int count, int timeoutMs = 10000);
 
