@@ -176,6 +176,23 @@ TEST_F(Panel, APageBuiltAfterTheCameraWasReadSendsItNothing)
     idle->Destroy();
 }
 
+TEST_F(Panel, AReadThatFailedBeforeThePageWasBuiltIsShownOnceItIs)
+{
+    // SAVE, REVERT and the status line come with the page's first rows.
+    auto* page = new MyTabBasic(Properties()->GetSimpleBook(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxHSCROLL | wxVSCROLL);
+    ASSERT_FALSE(page->IsBuilt());
+    page->ShowReadStarted();
+    page->ShowReadResult(false, "no reply");
+    EXPECT_FALSE(page->IsBuilt()) << "a read's outcome does not build the page";
+    ASSERT_NE(page->GetSaveButton(), nullptr);
+    EXPECT_TRUE(page->IsBuilt());
+    EXPECT_EQ(page->GetStatusText(), "The camera did not answer: the values shown are the last ones read.");
+    page->ShowReadResult(true, "");
+    EXPECT_EQ(page->GetStatusText(), "");
+    page->Destroy();
+}
+
 TEST_F(Panel, KeypadButtonsStoreRecallAndNavigateTheMenu)
 {
     SimProcess sim({"--ip", "127.0.65.13,speed=40"}, 1);

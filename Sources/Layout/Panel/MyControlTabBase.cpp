@@ -322,35 +322,41 @@ void MyControlTabBase::StartBuild(const Look& look, bool scrollbars)
     m_build->look = look;
     m_build->scrollbars = scrollbars;
     m_build->sizer = new wxBoxSizer(wxVERTICAL);
-    wxBoxSizer* sizer = m_build->sizer;
     SetBackgroundColour(kDark);
+}
+
+void MyControlTabBase::AddSaveRevert()
+{
+    const Look& look = m_build->look;
+    if (!look.saveRevert)
+        return;
+    wxBoxSizer* sizer = m_build->sizer;
     const int save = m_page == ControlPage::Basic      ? 9099
                      : m_page == ControlPage::Picture  ? 9999
                      : m_page == ControlPage::Advanced ? 10999
                                                        : 12041;
     // The Color page's two buttons share one id; each is connected on its own.
     const int revert = m_page == ControlPage::Color ? save : save + 1;
-    if (look.saveRevert) {
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        m_pSave = new MyButton(this, save + m_nIdOffset, _("SAVE"), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
-                               false, kValueBox, kButton, kButtonSelected);
-        m_pRevert = new MyButton(this, revert + m_nIdOffset, _("REVERT"), wxDefaultPosition, wxDefaultSize,
-                                 wxBORDER_NONE, false, kValueBox, kButton, kButtonSelected);
-        for (MyButton* b : {m_pSave, m_pRevert})
-            b->SetFont(look.font1);
-        const int width = std::max(m_pSave->GetBestSize().x, m_pRevert->GetBestSize().x);
-        for (MyButton* b : {m_pSave, m_pRevert}) {
-            b->SetMinSize(wxSize(width, -1));
-            buttons->Add(b, 0, wxLEFT | wxRIGHT, 2);
-        }
-        m_pSave->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonSave, this);
-        m_pRevert->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonRevert, this);
-        sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 4);
-        m_pStatus = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                     wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-        m_pStatus->SetForegroundColour(wxColour(255, 200, 0));
-        sizer->Add(m_pStatus, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_pSave = new MyButton(this, save + m_nIdOffset, _("SAVE"), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, false,
+                           kValueBox, kButton, kButtonSelected);
+    m_pRevert = new MyButton(this, revert + m_nIdOffset, _("REVERT"), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
+                             false, kValueBox, kButton, kButtonSelected);
+    for (MyButton* b : {m_pSave, m_pRevert})
+        b->SetFont(look.font1);
+    const int width = std::max(m_pSave->GetBestSize().x, m_pRevert->GetBestSize().x);
+    for (MyButton* b : {m_pSave, m_pRevert}) {
+        b->SetMinSize(wxSize(width, -1));
+        buttons->Add(b, 0, wxLEFT | wxRIGHT, 2);
     }
+    m_pSave->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonSave, this);
+    m_pRevert->Bind(wxEVT_BUTTON, &MyControlTabBase::OnButtonRevert, this);
+    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 4);
+    // A read's outcome that came before the page was built is shown now.
+    m_pStatus = new wxStaticText(this, wxID_ANY, m_strStatus, wxDefaultPosition, wxDefaultSize,
+                                 wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    m_pStatus->SetForegroundColour(wxColour(255, 200, 0));
+    sizer->Add(m_pStatus, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
 }
 
 bool MyControlTabBase::BuildRows(idle_build::Clock::time_point until)
@@ -360,6 +366,7 @@ bool MyControlTabBase::BuildRows(idle_build::Clock::time_point until)
     Build& build = *m_build;
     build.building = true;
     if (!build.measured) {
+        AddSaveRevert();
         // Labels are as wide as the page's widest, so that the rows line up;
         // choice buttons and value boxes as wide as their row's widest text.
         build.rows = PageRows();
@@ -533,6 +540,18 @@ wxWindow* MyControlTabBase::Window(int id) const
     // A page asked for its controls is built now if it was not yet.
     const_cast<MyControlTabBase*>(this)->EnsureBuilt();
     return FindWindow(id + m_nIdOffset);
+}
+
+MyButton* MyControlTabBase::GetSaveButton() const
+{
+    const_cast<MyControlTabBase*>(this)->EnsureBuilt();
+    return m_pSave;
+}
+
+MyButton* MyControlTabBase::GetRevertButton() const
+{
+    const_cast<MyControlTabBase*>(this)->EnsureBuilt();
+    return m_pRevert;
 }
 
 wxWindow* MyControlTabBase::GetControl(int id) const
@@ -745,26 +764,32 @@ void MyControlTabBase::OnButtonSave(wxCommandEvent&)
 void MyControlTabBase::ShowReadStarted()
 {
     m_bReading = true;
+    SetStatus(wxEmptyString);
+}
+
+void MyControlTabBase::SetStatus(const wxString& text)
+{
+    m_strStatus = text;
     if (m_pStatus)
-        m_pStatus->SetLabel(wxEmptyString);
+        m_pStatus->SetLabel(text);
 }
 
 void MyControlTabBase::ShowReadResult(bool ok, const wxString& why)
 {
     m_bReading = false;
-    if (!m_pStatus)
-        return;
+    if (!m_pStatus && !(m_build && m_build->look.saveRevert))
+        return; // a page without a status line
     if (ok) {
-        m_pStatus->SetLabel(wxEmptyString);
+        SetStatus(wxEmptyString);
         return;
     }
-    m_pStatus->SetLabel(_("The camera did not answer: the values shown are the last ones read."));
+    SetStatus(_("The camera did not answer: the values shown are the last ones read."));
     SendLogMessage(wxString::Format(_("%s: the settings of the page were not read (%s)."), m_strCameraAddress, why));
 }
 
 wxString MyControlTabBase::GetStatusText() const
 {
-    return m_pStatus ? m_pStatus->GetLabel() : wxString();
+    return m_pStatus ? m_pStatus->GetLabel() : m_strStatus;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,9 +79,10 @@ public:
     const wxString& GetCameraAddress() const { return m_strCameraAddress; }
     // The page's control of ID (without the offset), or nullptr.
     wxWindow* GetControl(int id) const;
-    MyButton* GetSaveButton() const { return m_pSave; }
-    MyButton* GetRevertButton() const { return m_pRevert; }
-    // The line under SAVE and REVERT that tells when the camera did not answer.
+    MyButton* GetSaveButton() const;
+    MyButton* GetRevertButton() const;
+    // The line under SAVE and REVERT that tells when the camera did not answer
+    // (kept until the page is built, and shown then).
     wxString GetStatusText() const;
     // Commands sent by this page whose results have not come back yet.
     int GetPendingCount() const { return m_nPending; }
@@ -203,6 +204,7 @@ protected:
     MyButton* m_pSave = nullptr;
     MyButton* m_pRevert = nullptr;
     wxStaticText* m_pStatus = nullptr;
+    wxString m_strStatus;
     int m_nPending = 0;
     bool m_bReverting = false;
     bool m_bReading = false;
@@ -220,6 +222,9 @@ private:
         bool building = false;
     };
     void StartBuild(const Look& look, bool scrollbars);
+    // SAVE, REVERT and the status line, with the page's first rows.
+    void AddSaveRevert();
+    void SetStatus(const wxString& text);
     // Builds rows until UNTIL; true once the page is complete.
     bool BuildRows(std::chrono::steady_clock::time_point until);
     void BuildRow(const ControlRow& row);
