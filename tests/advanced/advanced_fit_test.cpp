@@ -13,6 +13,7 @@
 #include "MyAdvancedPresetPanel.h"
 #include "MyAdvancedWindow.h"
 #include "MyButton.h"
+#include "MyValueBox.h"
 #include "MyFullImagePanel.h"
 #include "MyKeypad.h"
 #include "MyListCtrl.h"
@@ -211,6 +212,19 @@ TEST(FitChecks, TheyNameEveryCutTextAndCutOffWindowAndOnlyThose)
              box->SetSize(box->GetSizeFromTextSize(box->GetTextExtent(t)));
              return box;
          }},
+        {"MyValueBox", "1/10000 and more", true,
+         [=](wxWindow* p, const wxString& t) {
+             auto* box = new MyValueBox(p, wxID_ANY, grey, wxSize(40, -1));
+             box->ChangeValue(t);
+             return box;
+         }},
+        {"MyValueBox", "50.0dB", false,
+         [=](wxWindow* p, const wxString& t) {
+             auto* box = new MyValueBox(p, wxID_ANY, grey);
+             box->ChangeValue(t);
+             box->SetSize(box->GetSizeFromTextSize(box->GetTextExtent(t)));
+             return box;
+         }},
         {"MyButton", "OPEN PRESET", true,
          [=](wxWindow* p, const wxString& t) {
              return new MyButton(p, wxID_ANY, t, {}, wxSize(40, 20), 0, false, grey, light, light);
@@ -281,7 +295,7 @@ TEST(FitChecks, TheyNameEveryCutTextAndCutOffWindowAndOnlyThose)
     EXPECT_TRUE(reported("wxListCtrl '[check box] 127.0.67.141:5961': needs ")) << Lines(clipped);
     EXPECT_FALSE(reported("wxListCtrl 'CAM 141'")) << Lines(clipped);
     EXPECT_FALSE(reported("wxStaticText 'hidden and cut'")) << Lines(clipped);
-    EXPECT_EQ(clipped.size(), 7u) << Lines(clipped);
+    EXPECT_EQ(clipped.size(), 8u) << Lines(clipped);
 
     const std::vector<std::string> cut = CutOffWindows(frame);
     ASSERT_EQ(cut.size(), 1u) << Lines(cut);

@@ -11,6 +11,7 @@
 #include "MyAdvancedPresetPanel.h"
 #include "MyAdvancedWindow.h"
 #include "MyButton.h"
+#include "MyValueBox.h"
 #include "MyCombo.h"
 #include "MyEvents.h"
 #include "MyFullImagePanel.h"
@@ -193,7 +194,7 @@ protected:
     }
     wxString Box(int column, int id)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(Editor(column)->GetControl(id));
+        auto* box = dynamic_cast<MyValueBox*>(Editor(column)->GetControl(id));
         return box ? box->GetValue() : wxString("(none)");
     }
     wxString ComboText(int column, int id)

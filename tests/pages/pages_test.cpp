@@ -14,6 +14,7 @@
 #include "MyProperties.h"
 #include "MySimpleWindow.h"
 #include "MySlider.h"
+#include "MyValueBox.h"
 #include "PlayedCamera.h"
 #include "SimHarness.h"
 
@@ -161,7 +162,7 @@ protected:
 
     wxString Box(MyControlTabBase* page, int id)
     {
-        auto* box = dynamic_cast<wxTextCtrl*>(page->GetControl(id));
+        auto* box = dynamic_cast<MyValueBox*>(page->GetControl(id));
         EXPECT_NE(box, nullptr) << id;
         return box ? box->GetValue() : wxString("(no box)");
     }

@@ -4,11 +4,11 @@
 #include "MyButton.h"
 #include "MyCombo.h"
 #include "MySlider.h"
+#include "MyValueBox.h"
 #include "PanelLook.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -66,7 +66,7 @@ void MyAdvPreset::FitRows(const Look& look)
 {
     // The rows' parts, found by the table.
     std::vector<wxStaticText*> labels;
-    std::vector<wxTextCtrl*> boxes;
+    std::vector<MyValueBox*> boxes;
     std::vector<MyButton*> choices;
     std::vector<MyButton*> steps;
     std::vector<MyCombo*> combos;
@@ -81,7 +81,7 @@ void MyAdvPreset::FitRows(const Look& look)
         case ControlKind::Slider:
         case ControlKind::SliderSteps:
         case ControlKind::Local:
-            if (auto* box = dynamic_cast<wxTextCtrl*>(Window(n + 1))) {
+            if (auto* box = dynamic_cast<MyValueBox*>(Window(n + 1))) {
                 box->SetFont(look.font1);
                 // Wide enough for every value the row shows.
                 const wxSize text = box->GetTextExtent(WidestValue(*row, box));
@@ -120,9 +120,9 @@ void MyAdvPreset::FitRows(const Look& look)
     for (wxStaticText* l : labels)
         l->SetMinSize(wxSize(label.x + FromDIP(4), std::max(l->GetMinSize().y, label.y)));
     wxSize box(0, 0);
-    for (wxTextCtrl* b : boxes)
+    for (MyValueBox* b : boxes)
         box = Larger(box, b->GetMinSize());
-    for (wxTextCtrl* b : boxes)
+    for (MyValueBox* b : boxes)
         b->SetMinSize(box);
 
     // The choice buttons in the combos' font, as wide as the longest choice.

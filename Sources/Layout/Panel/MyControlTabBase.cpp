@@ -7,6 +7,7 @@
 #include "MyEvents.h"
 #include "CameraSession.h"
 #include "MySlider.h"
+#include "MyValueBox.h"
 #include "PanelLook.h"
 #include "ValueTables.h"
 #include "IdleBuild.h"
@@ -17,7 +18,6 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <memory>
@@ -56,11 +56,9 @@ wxStaticText* Label(wxWindow* parent, int id, const wxString& text, const wxSize
     return label;
 }
 
-wxTextCtrl* ValueBox(wxWindow* parent, int id, const wxSize& size)
+MyValueBox* ValueBox(wxWindow* parent, int id, const wxSize& size)
 {
-    auto* box = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, size, wxBORDER_NONE | wxTE_READONLY);
-    box->SetBackgroundColour(kValueBox);
-    return box;
+    return new MyValueBox(parent, id, kValueBox, size);
 }
 
 MyButton* ChoiceButton(wxWindow* parent, int id, const wxString& text, const wxSize& size)
@@ -178,9 +176,7 @@ void MyControlTabBase::AddSlider(wxSizer* sizer, int n, int value, int minimum, 
     box->Add(new MySlider(this, n, value, minimum, maximum, wxDefaultPosition, wxSize(kSliderMin, 20), colour, kDark,
                           label, wxTAB_TRAVERSAL, wxDefaultValidator, "MySlider"),
              1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    wxTextCtrl* value_box = ValueBox(this, n + 1, wxDefaultSize);
-    value_box->SetHint(wxEmptyString);
-    box->Add(value_box, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    box->Add(ValueBox(this, n + 1, wxDefaultSize), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
     sizer->Add(box, 0, wxEXPAND | wxALL, 4);
 }
 
@@ -431,7 +427,7 @@ void MyControlTabBase::BuildRow(const ControlRow& r)
     case ControlKind::Position:
         break;
     }
-    if (auto* box = dynamic_cast<wxTextCtrl*>(Window(ControlIdOf(r.key) + 1));
+    if (auto* box = dynamic_cast<MyValueBox*>(Window(ControlIdOf(r.key) + 1));
         box && (r.kind == ControlKind::Slider || r.kind == ControlKind::Local || r.kind == ControlKind::SliderSteps)) {
         std::vector<wxString> texts = ControlWidestValueTexts(r);
         int widest = 0;
@@ -636,7 +632,7 @@ void MyControlTabBase::ShowRow(const ControlRow& row)
         // A knob the user holds stays where the user put it.
         if (ControlPositionOfValue(row, value, context, position) && !slider->IsDragging())
             slider->SetPosition(position, wxEmptyString);
-        if (auto* box = dynamic_cast<wxTextCtrl*>(Window(ControlIdOf(row.key) + 1)))
+        if (auto* box = dynamic_cast<MyValueBox*>(Window(ControlIdOf(row.key) + 1)))
             box->ChangeValue(row.kind == ControlKind::Local ? wxString::Format("%d", slider->GetValue())
                                                             : ControlValueText(row, value, context));
         break;
@@ -955,7 +951,7 @@ void MyControlTabBase::OnSlidePosition(wxCommandEvent& event)
     switch (row->kind) {
     case ControlKind::Local:
         OnLocalSlide(*row, v, released);
-        if (auto* box = dynamic_cast<wxTextCtrl*>(Window(id + 1)))
+        if (auto* box = dynamic_cast<MyValueBox*>(Window(id + 1)))
             box->ChangeValue(wxString::Format("%d", v));
         return;
     case ControlKind::Jog:

@@ -33,7 +33,6 @@ class CameraSession;
 class MySlider;
 class wxBoxSizer;
 class wxStaticText;
-class wxTextCtrl;
 
 class MyControlTabBase : public wxScrolledWindow {
 public:

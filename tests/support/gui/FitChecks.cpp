@@ -2,6 +2,7 @@
 
 #include "AppHarness.h"
 #include "MyButton.h"
+#include "MyValueBox.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -93,6 +94,17 @@ void CheckTextCtrl(wxTextCtrl* box, std::vector<std::string>& clipped)
         clipped.push_back(Describe("wxTextCtrl", value, needs, has));
 }
 
+void CheckValueBox(MyValueBox* box, std::vector<std::string>& clipped)
+{
+    const wxString value = box->GetValue();
+    if (value.empty())
+        return;
+    const wxSize needs = box->GetSizeFromTextSize(TextExtent(box, value));
+    const wxSize has = box->GetSize();
+    if (!Fits(needs, has))
+        clipped.push_back(Describe("MyValueBox", value, needs, has));
+}
+
 void CheckButton(MyButton* button, std::vector<std::string>& clipped)
 {
     const wxString label = button->GetLabelText();
@@ -167,6 +179,8 @@ void Walk(wxWindow* window, std::vector<std::string>& clipped)
         CheckTextCtrl(box, clipped);
     else if (auto* button = dynamic_cast<MyButton*>(window))
         CheckButton(button, clipped);
+    else if (auto* value = dynamic_cast<MyValueBox*>(window))
+        CheckValueBox(value, clipped);
     else if (auto* combo = dynamic_cast<wxComboBox*>(window))
         CheckChoice(combo, "wxComboBox", combo->GetValue(), clipped);
     else if (auto* choice = dynamic_cast<wxChoice*>(window))

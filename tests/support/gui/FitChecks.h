@@ -19,6 +19,7 @@
 //    the control's size;
 //  - MyButton: its label (and the picture drawn beside it) against its
 //    client size;
+//  - MyValueBox: its value through GetSizeFromTextSize against its size;
 //  - wxComboBox and wxChoice: the selected text and the drop button;
 //  - wxListCtrl in report mode: each visible cell's text against its
 //    column's width less the margins the list draws with, and in the first
