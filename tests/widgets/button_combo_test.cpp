@@ -1,12 +1,17 @@
-// MyButton and MyCombo in a real event loop, their mouse and key events
-// handed to them: groups keep one button selected, clicks reach the owner,
-// the look and its drawing, the combo's wheel handler.
+// MyButton, MyCombo and MyValueBox in a real event loop, their mouse and key
+// events handed to them: groups keep one button selected, clicks reach the
+// owner, the look and its drawing, the combo's wheel handler, the value box's
+// text in the theme's colours.
 #include "WidgetHarness.h"
 
 #include "MyButton.h"
 #include "MyCombo.h"
+#include "MyValueBox.h"
+
+#include <wx/settings.h>
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -262,6 +267,48 @@ TEST_F(ComboTest, WheelIsConsumed)
     combo->SetSelection(3);
     EXPECT_TRUE(SendMouse(combo, wxEVT_MOUSEWHEEL, 5, 5, false)) << "the wheel event is not passed on";
     EXPECT_EQ(combo->GetSelection(), 3);
+}
+
+class ValueBoxTest : public WidgetTest {};
+
+// The pixel of PICTURE that differs most from BACKGROUND: the heart of the text.
+wxColour Ink(const wxImage& picture, const wxColour& background)
+{
+    wxColour ink = background;
+    int most = 0;
+    for (int y = 0; y < picture.GetHeight(); y++)
+        for (int x = 0; x < picture.GetWidth(); x++) {
+            const wxColour c = PixelAt(picture, x, y);
+            const int d = std::abs(c.Red() - background.Red()) + std::abs(c.Green() - background.Green()) +
+                          std::abs(c.Blue() - background.Blue());
+            if (d > most) {
+                most = d;
+                ink = c;
+            }
+        }
+    return ink;
+}
+
+int Distance(const wxColour& a, const wxColour& b)
+{
+    return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue());
+}
+
+TEST_F(ValueBoxTest, ShowsItsValueInTheThemesTextColoursAndTakesNoFocus)
+{
+    auto* box = new MyValueBox(m_panel, 701, kBackground);
+    EXPECT_FALSE(box->AcceptsFocusFromKeyboard());
+    box->SetSize(box->GetSizeFromTextSize(box->GetTextExtent("50.0dB")));
+    EXPECT_EQ(Ink(Picture(box), kBackground), kBackground) << "no value: the background only";
+
+    box->ChangeValue("50.0dB");
+    EXPECT_EQ(box->GetValue(), "50.0dB");
+    const wxColour enabled = Ink(Picture(box), kBackground);
+    EXPECT_LT(Distance(enabled, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)), 60) << enabled;
+    box->Enable(false);
+    const wxColour disabled = Ink(Picture(box), kBackground);
+    EXPECT_LT(Distance(disabled, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT)), 60) << disabled;
+    EXPECT_GT(Distance(enabled, disabled), 60);
 }
 
 } // namespace
