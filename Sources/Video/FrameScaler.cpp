@@ -1,8 +1,10 @@
 #include "FrameScaler.h"
 
 #include <libyuv/convert_argb.h>
+#include <libyuv/cpu_id.h>
 #include <libyuv/planar_functions.h>
 #include <libyuv/scale_argb.h>
+#include <libyuv/scale_row.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -103,6 +105,65 @@ void ScaleInBands(const FrameView& frame, uint8_t* out, int outW, int outH, int 
     }
 }
 
+// A frame twice the picture's width and height (1080p into a tile of the
+// 2 x 2 grid) is halved a picture row at a time, in pieces of PIECE pixels,
+// by the row function libyuv's own halving uses. Between two pieces, the
+// same piece of the frame rows HALVE_ROW_LEAD picture rows on is asked for:
+// fetching the frame goes on while the rows before are averaged, instead of
+// in bursts that hold the averaging up (whole bands asked for at once wait
+// for the processor's few outstanding fetches). One line of each page
+// HALVE_PAGE_LEAD rows on has the pages' address translations ready.
+// False when this does not apply.
+constexpr int PIECE = 16;
+constexpr int HALVE_ROW_LEAD = 1;
+constexpr int HALVE_PAGE_LEAD = 6;
+
+bool HalveInPieces(const FrameView& frame, uint8_t* out, int outW, int outH, int outStride)
+{
+#if defined(HAS_SCALEARGBROWDOWN2_SSE2)
+    if (frame.width != 2 * outW || frame.height != 2 * outH || !libyuv::TestCpuFlag(libyuv::kCpuHasSSE2))
+        return false;
+    const ptrdiff_t stride = frame.stride;
+    auto rowPair = [&](int y) { return frame.data + 2 * (ptrdiff_t)y * stride; };
+    for (int y = 0; y < std::min(HALVE_ROW_LEAD, outH); y++)
+        PrefetchRows(frame, 2 * y, 2 * y + 1);
+    PrefetchPages(frame, 2 * HALVE_ROW_LEAD, 2 * HALVE_PAGE_LEAD - 1);
+    int swapped = 0;
+    for (int y = 0; y < outH; y++) {
+        const uint8_t* src = rowPair(y);
+        uint8_t* dst = out + (ptrdiff_t)y * outStride;
+        const uint8_t* ahead = y + HALVE_ROW_LEAD < outH ? rowPair(y + HALVE_ROW_LEAD) : nullptr;
+        if (y + HALVE_PAGE_LEAD < outH)
+            PrefetchPages(frame, 2 * (y + HALVE_PAGE_LEAD), 2 * (y + HALVE_PAGE_LEAD) + 1);
+        for (int x = 0; x < outW; x += PIECE) {
+            const int n = std::min(PIECE, outW - x);
+            if (ahead) {
+                const uint8_t* a = ahead + (ptrdiff_t)x * 8;
+                for (int line = 0; line < n * 8; line += LINE) {
+                    PrefetchLine(a + line);
+                    PrefetchLine(a + stride + line);
+                }
+            }
+            // libyuv's halving takes the SIMD function for whole groups of
+            // four pixels and its C function for the rest: so here.
+            if (n % 4 == 0)
+                libyuv::ScaleARGBRowDown2Box_SSE2(src + (ptrdiff_t)x * 8, stride, dst + (ptrdiff_t)x * 4, n);
+            else
+                libyuv::ScaleARGBRowDown2Box_Any_SSE2(src + (ptrdiff_t)x * 8, stride, dst + (ptrdiff_t)x * 4, n);
+        }
+        if (y + 1 - swapped >= SWAP_ROWS || y + 1 == outH) {
+            uint8_t* picture = out + (ptrdiff_t)swapped * outStride;
+            libyuv::ABGRToARGB(picture, outStride, picture, outStride, outW, y + 1 - swapped);
+            swapped = y + 1;
+        }
+    }
+    return true;
+#else
+    (void)frame, (void)out, (void)outW, (void)outH, (void)outStride;
+    return false;
+#endif
+}
+
 } // namespace
 
 PixelLayout LayoutOfFourCC(uint32_t fourcc)
@@ -150,7 +211,7 @@ bool ScaleFrame(const FrameView& frame, uint8_t* out, int outW, int outH, int ou
             // its picture is read from the cache anyway).
             libyuv::ARGBScale(frame.data, frame.stride, frame.width, frame.height, out, outStride, outW, outH, filter);
             libyuv::ABGRToARGB(out, outStride, out, outStride, outW, outH);
-        } else {
+        } else if (!HalveInPieces(frame, out, outW, outH, outStride)) {
             ScaleInBands(frame, out, outW, outH, outStride, filter);
         }
     }

@@ -130,10 +130,11 @@ TEST(FrameScaler, RefusesWhatItCannotDraw)
     EXPECT_EQ(out, before);
 }
 
-// The frame is scaled a band of rows at a time; every size must come out byte
-// for byte as libyuv makes the whole picture in one call, then swaps red and
-// blue: downscales by two, three and four, uneven ones, one axis only, one
-// axis larger, pictures of one row or column, padded rows.
+// The frame is scaled a band of rows at a time, or halved a row at a time in
+// pieces; every size must come out byte for byte as libyuv makes the whole
+// picture in one call, then swaps red and blue: downscales by two (a width
+// in whole groups of four pixels or not), three and four, uneven ones, one
+// axis only, one axis larger, pictures of one row or column, padded rows.
 TEST(FrameScaler, ScalesInBandsExactlyAsTheWholePicture)
 {
     struct Size {
@@ -153,6 +154,9 @@ TEST(FrameScaler, ScalesInBandsExactlyAsTheWholePicture)
         {1920, 1080, 1920 * 4, 7, 3},
         {1920, 1080, 1920 * 4, 1920, 1},
         {3840, 2160, 3840 * 4, 960, 540},
+        {3840, 2160, 3840 * 4, 1920, 1080},
+        {1282, 722, 1282 * 4 + 12, 641, 361},
+        {14, 6, 14 * 4, 7, 3},
         {3840, 2160, 3840 * 4 + 64, 1203, 677},
         {1280, 720, 1280 * 4 + 4, 1059, 596},
         {640, 480, 640 * 4, 213, 160},
