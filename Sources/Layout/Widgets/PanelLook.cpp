@@ -7,6 +7,7 @@
 #include <wx/log.h>
 #include <wx/msgout.h>
 
+#include <fontconfig/fontconfig.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -30,20 +31,58 @@ bool IsInstalled(const std::string& face)
     return wxFontEnumerator::IsValidFacename(wxString::FromUTF8(face));
 }
 
-} // namespace
-
-int LoadPanelFonts()
+// The font files loaded so far (the font system keeps them for the life of
+// the process), and those found unloadable before the toolkit started (named
+// on standard error once).
+std::set<wxString>& LoadedFiles()
 {
-    static std::set<wxString> loadedFiles; // the font system keeps them for the life of the process
+    static std::set<wxString> loaded;
+    return loaded;
+}
+
+// The private font directory's font files, in order.
+wxArrayString PanelFontFiles()
+{
+    wxArrayString files;
     const wxString dir = wxString::FromUTF8(PrivateFontDir(getenv(kPanelFontDirVariable), ExecutablePath()));
     if (!wxDir::Exists(dir))
-        return 0;
-    wxArrayString files;
+        return files;
     wxDir::GetAllFiles(dir, &files, "*.ttf", wxDIR_FILES);
     wxDir::GetAllFiles(dir, &files, "*.otf", wxDIR_FILES);
     files.Sort();
+    return files;
+}
+
+void ReportUnloadable(const wxString& file)
+{
+    wxMessageOutputDebug().Printf("Cannot load the font file %s: its face falls back.", file);
+}
+
+} // namespace
+
+int LoadPanelFontsBeforeToolkit()
+{
     int loaded = 0;
-    for (const wxString& file : files) {
+    for (const wxString& file : PanelFontFiles()) {
+        if (LoadedFiles().count(file))
+            continue;
+        // Into the font configuration the toolkit's text layout takes up when it starts.
+        const bool ok = FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.utf8_str().data()));
+        LoadedFiles().insert(file);
+        if (!ok) {
+            ReportUnloadable(file);
+            continue;
+        }
+        loaded++;
+    }
+    return loaded;
+}
+
+int LoadPanelFonts()
+{
+    std::set<wxString>& loadedFiles = LoadedFiles();
+    int loaded = 0;
+    for (const wxString& file : PanelFontFiles()) {
         if (loadedFiles.count(file))
             continue;
         bool ok = false;
@@ -52,7 +91,7 @@ int LoadPanelFonts()
             ok = wxFont::AddPrivateFont(file);
         }
         if (!ok) {
-            wxMessageOutputDebug().Printf("Cannot load the font file %s: its face falls back.", file);
+            ReportUnloadable(file);
             continue;
         }
         loadedFiles.insert(file);

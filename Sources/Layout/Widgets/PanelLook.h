@@ -32,6 +32,11 @@ extern const char* const kPanelFontDirVariable; // "TAVLIN_FONT_DIR"
 // cannot be loaded is reported on standard error. Returns the number of files
 // loaded by this call (files loaded by an earlier call are not loaded again).
 int LoadPanelFonts();
+// The same before the toolkit has started (the station's main()):
+// the files go straight into the font configuration the toolkit's text layout
+// then starts with, which costs a good deal less than a second configuration
+// for a running toolkit. LoadPanelFonts afterwards finds them loaded.
+int LoadPanelFontsBeforeToolkit();
 
 // The font of a design face ("Montserrat", "Montserrat SemiBold", "Arial",
 // "Arial New", "Arial Narrow", or any other face name) in the given size and
