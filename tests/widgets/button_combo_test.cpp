@@ -9,6 +9,7 @@
 #include "MyValueBox.h"
 
 #include <wx/settings.h>
+#include <wx/vlbox.h>
 
 #include <array>
 #include <cstdlib>
@@ -269,8 +270,6 @@ TEST_F(ComboTest, WheelIsConsumed)
     EXPECT_EQ(combo->GetSelection(), 3);
 }
 
-class ValueBoxTest : public WidgetTest {};
-
 // The pixel of PICTURE that differs most from BACKGROUND: the heart of the text.
 wxColour Ink(const wxImage& picture, const wxColour& background)
 {
@@ -293,6 +292,77 @@ int Distance(const wxColour& a, const wxColour& b)
 {
     return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue());
 }
+
+// The list under the box: a click opens it with the current choice marked, a
+// click on a row chooses that row and tells the owner once, Escape closes it
+// choosing nothing; a disabled box does not open. Choices the program sets
+// tell nobody.
+TEST_F(ComboTest, TheListChoosesByClickAndTellsTheOwnerOnce)
+{
+    auto* combo =
+        new MyCombo(m_panel, 605, "0", wxPoint(10, 10), wxSize(152, -1), Choices(), wxBORDER_NONE | wxCB_READONLY);
+    std::vector<std::pair<int, wxString>> told;
+    m_panel->Bind(wxEVT_COMBOBOX, [&told](wxCommandEvent& event) {
+        told.emplace_back(event.GetInt(), event.GetString());
+        event.Skip();
+    });
+    combo->SetSelection(3);
+    combo->SetValue("120");
+    EXPECT_TRUE(combo->SetStringSelection("20"));
+    EXPECT_FALSE(combo->SetStringSelection("15"));
+    EXPECT_EQ(combo->GetValue(), "20");
+    EXPECT_TRUE(told.empty()) << "choices set by the program";
+    WaitUntilShown();
+
+    SendMouse(combo, wxEVT_LEFT_DOWN, 5, 5, true);
+    auto* list = dynamic_cast<wxVListBox*>(combo->GetPopupList());
+    ASSERT_NE(list, nullptr) << "a click opens the list";
+    EXPECT_EQ(list->GetItemCount(), 26u);
+    EXPECT_EQ(list->GetSelection(), 2) << "the current choice marked";
+    EXPECT_TRUE(SendKey(list, wxEVT_KEY_DOWN, WXK_ESCAPE));
+    EXPECT_EQ(combo->GetPopupList(), nullptr) << "Escape closes it";
+    EXPECT_TRUE(told.empty());
+
+    SendMouse(combo, wxEVT_LEFT_DOWN, 5, 5, true);
+    list = dynamic_cast<wxVListBox*>(combo->GetPopupList());
+    ASSERT_NE(list, nullptr);
+    list->ScrollToRow(0);
+    const wxRect row5 = list->GetItemRect(5);
+    ASSERT_FALSE(row5.IsEmpty());
+    SendMouse(list, wxEVT_LEFT_UP, row5.x + 3, row5.y + row5.height / 2, false);
+    EXPECT_EQ(combo->GetPopupList(), nullptr) << "a choice closes it";
+    EXPECT_EQ(told, (std::vector<std::pair<int, wxString>>{{5, "50"}}));
+    EXPECT_EQ(combo->GetValue(), "50");
+    EXPECT_EQ(combo->GetSelection(), 5);
+
+    combo->Disable();
+    SendMouse(combo, wxEVT_LEFT_DOWN, 5, 5, true);
+    EXPECT_EQ(combo->GetPopupList(), nullptr) << "disabled";
+    EXPECT_EQ(told.size(), 1u);
+}
+
+// Its text fits the size it asks for beside the arrow, and shows faded, still
+// legible, when the box is disabled.
+TEST_F(ComboTest, DrawsItsChoiceBesideTheArrowAndFadesWhenDisabled)
+{
+    auto* combo = new MyCombo(m_panel, 606, "FULL AUTO", wxPoint(10, 10), wxDefaultSize, wxArrayString(),
+                              wxBORDER_NONE | wxCB_READONLY);
+    combo->SetBackgroundColour(wxColour(120, 120, 120));
+    combo->SetForegroundColour(wxColour(240, 240, 240));
+    const wxSize text = combo->GetTextExtent("FULL AUTO");
+    EXPECT_GE(combo->GetBestSize().x, text.x + 16) << "the text and the arrow";
+    EXPECT_EQ(combo->GetSizeFromTextSize(text.x).x, combo->GetBestSize().x);
+    combo->SetSize(combo->GetBestSize());
+    const wxColour background(120, 120, 120);
+    const wxColour enabled = Ink(Picture(combo), background);
+    EXPECT_LT(Distance(enabled, wxColour(240, 240, 240)), 30) << "the text colour";
+    combo->Disable();
+    const wxColour faded = Ink(Picture(combo), background);
+    EXPECT_GT(Distance(faded, enabled), 60);
+    EXPECT_GT(Distance(faded, background), 60) << "still legible";
+}
+
+class ValueBoxTest : public WidgetTest {};
 
 TEST_F(ValueBoxTest, ShowsItsValueInTheThemesTextColoursAndTakesNoFocus)
 {

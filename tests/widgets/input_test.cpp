@@ -8,6 +8,7 @@
 #include "MyCombo.h"
 #include "MySlider.h"
 
+#include <wx/combobox.h>
 #include <wx/uiaction.h>
 
 #include <array>
@@ -142,7 +143,7 @@ TEST_F(InputTest, WheelLeavesTheComboChoiceUnchanged)
     combo->SetSelection(3);
     plain->SetSelection(3);
     WaitUntilShown();
-    for (wxComboBox* box : {static_cast<wxComboBox*>(combo), plain}) {
+    for (wxWindow* box : {static_cast<wxWindow*>(combo), static_cast<wxWindow*>(plain)}) {
         const wxSize size = box->GetSize();
         for (int x : {20, size.x - 10}) { // the text, the arrow button
             MoveTo(box->ClientToScreen(wxPoint(x, size.y / 2)));

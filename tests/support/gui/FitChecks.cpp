@@ -2,6 +2,7 @@
 
 #include "AppHarness.h"
 #include "MyButton.h"
+#include "MyCombo.h"
 #include "MyValueBox.h"
 
 #include <wx/choice.h>
@@ -181,6 +182,8 @@ void Walk(wxWindow* window, std::vector<std::string>& clipped)
         CheckButton(button, clipped);
     else if (auto* value = dynamic_cast<MyValueBox*>(window))
         CheckValueBox(value, clipped);
+    else if (auto* combo = dynamic_cast<MyCombo*>(window))
+        CheckChoice(combo, "MyCombo", combo->GetValue(), clipped);
     else if (auto* combo = dynamic_cast<wxComboBox*>(window))
         CheckChoice(combo, "wxComboBox", combo->GetValue(), clipped);
     else if (auto* choice = dynamic_cast<wxChoice*>(window))
