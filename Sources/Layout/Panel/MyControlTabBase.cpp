@@ -16,7 +16,6 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/statline.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -112,12 +111,13 @@ MyControlTabBase::MyControlTabBase(wxWindow* parent, ControlPage page, int idOff
 
 void MyControlTabBase::AddTitle(wxSizer* sizer, int, const wxString& title, const wxFont& font1, const wxFont&)
 {
+    // The title between two rules, which the page draws in the places kept
+    // for them (a page has a dozen titles: no windows of their own).
     auto* box = new wxBoxSizer(wxHORIZONTAL);
     const int flags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
-    box->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 4), wxBORDER_NONE | wxLI_HORIZONTAL), 1,
-             flags, 0);
+    m_rules.push_back(box->Add(0, FromDIP(4), 1, flags, 0));
     box->Add(Label(this, wxID_ANY, "------ " + title + " ------", wxDefaultSize, 0, font1), 0, flags, 6);
-    box->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 4), wxLI_HORIZONTAL), 1, flags, 0);
+    m_rules.push_back(box->Add(0, FromDIP(4), 1, flags, 0));
     sizer->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
 }
 
@@ -460,6 +460,7 @@ void MyControlTabBase::FinishBuild()
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         wxPaintDC dc(this);
         dc.Clear();
+        DrawRules(dc);
         event.Skip();
         if (!m_bFitOnPaint)
             return;
@@ -496,6 +497,21 @@ void MyControlTabBase::FinishBuild()
     OnBuilt(build->look);
     if (m_built)
         m_built();
+}
+
+void MyControlTabBase::DrawRules(wxDC& dc)
+{
+    if (m_rules.empty())
+        return;
+    DoPrepareDC(dc);
+    // A shade darker than the page, as the toolkit's separators are drawn on it.
+    const wxColour back = GetBackgroundColour();
+    const wxColour rule(std::max(back.Red() - 4, 0), std::max(back.Green() - 4, 0), std::max(back.Blue() - 4, 0));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(rule));
+    for (wxSizerItem* item : m_rules)
+        if (item->IsShown() && !item->GetRect().IsEmpty())
+            dc.DrawRectangle(item->GetRect());
 }
 
 std::vector<const ControlRow*> MyControlTabBase::PageRows() const

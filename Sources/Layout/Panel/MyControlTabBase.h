@@ -32,6 +32,8 @@ class MyCombo;
 class CameraSession;
 class MySlider;
 class wxBoxSizer;
+class wxDC;
+class wxSizerItem;
 class wxStaticText;
 
 class MyControlTabBase : public wxScrolledWindow {
@@ -221,6 +223,9 @@ private:
         bool building = false;
     };
     void StartBuild(const Look& look, bool scrollbars);
+    // The rules beside the section titles: places in the rows' sizers.
+    std::vector<wxSizerItem*> m_rules;
+    void DrawRules(wxDC& dc);
     // SAVE, REVERT and the status line, with the page's first rows.
     void AddSaveRevert();
     void SetStatus(const wxString& text);
