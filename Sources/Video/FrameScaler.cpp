@@ -74,6 +74,18 @@ void PrefetchPages(const FrameView& frame, int first, int last)
         PrefetchLine(reinterpret_cast<const uint8_t*>(p));
 }
 
+// With DONE of the OUT_H picture rows made, swaps the rows made since SWAPPED
+// to B, G, R once SWAP_ROWS of them (or the last) are there, while they are
+// still in the cache.
+void SwapWhenDue(uint8_t* out, int outW, int outH, int outStride, int done, int& swapped)
+{
+    if (done - swapped < SWAP_ROWS && done != outH)
+        return;
+    uint8_t* picture = out + (ptrdiff_t)swapped * outStride;
+    libyuv::ABGRToARGB(picture, outStride, picture, outStride, outW, done - swapped);
+    swapped = done;
+}
+
 // Scales FRAME into the OUT_H rows of OUT a band of rows at a time. Read
 // straight from memory, a frame would come at the pace of the processor's
 // own prefetching, which follows the two rows a picture row is made from
@@ -97,11 +109,7 @@ void ScaleInBands(const FrameView& frame, uint8_t* out, int outW, int outH, int 
         PrefetchRows(frame, firstRow(next) + 1, firstRow(next + band));
         libyuv::ARGBScaleClip(frame.data, frame.stride, frame.width, frame.height, out, outStride, outW, outH, 0, y,
                               outW, rows, filter);
-        if (next - swapped >= SWAP_ROWS || next == outH) {
-            uint8_t* picture = out + (size_t)swapped * outStride;
-            libyuv::ABGRToARGB(picture, outStride, picture, outStride, outW, next - swapped);
-            swapped = next;
-        }
+        SwapWhenDue(out, outW, outH, outStride, next, swapped);
     }
 }
 
@@ -151,11 +159,7 @@ bool HalveInPieces(const FrameView& frame, uint8_t* out, int outW, int outH, int
             else
                 libyuv::ScaleARGBRowDown2Box_Any_SSE2(src + (ptrdiff_t)x * 8, stride, dst + (ptrdiff_t)x * 4, n);
         }
-        if (y + 1 - swapped >= SWAP_ROWS || y + 1 == outH) {
-            uint8_t* picture = out + (ptrdiff_t)swapped * outStride;
-            libyuv::ABGRToARGB(picture, outStride, picture, outStride, outW, y + 1 - swapped);
-            swapped = y + 1;
-        }
+        SwapWhenDue(out, outW, outH, outStride, y + 1, swapped);
     }
     return true;
 #else

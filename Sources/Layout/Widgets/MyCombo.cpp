@@ -164,32 +164,29 @@ void MyCombo::Popup()
         return;
     if (!m_pPopup) {
         m_pPopup = new wxPopupTransientWindow(this, wxBORDER_NONE);
-        auto* list = new MyComboList(m_pPopup, *this);
+        m_pList = new MyComboList(m_pPopup, *this);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(list, 1, wxEXPAND);
+        sizer->Add(m_pList, 1, wxEXPAND);
         m_pPopup->SetSizer(sizer);
     }
-    auto* list = static_cast<MyComboList*>(m_pPopup->GetChildren().front());
-    list->SetItemCount(m_choices.size());
-    list->SetSelection(m_selection);
+    m_pList->SetItemCount(m_choices.size());
+    m_pList->SetSelection(m_selection);
     // As wide as the box or its widest choice, as high as its rows, within the display.
     int widest = 0;
     for (const wxString& choice : m_choices)
-        widest = std::max(widest, list->GetTextExtent(choice).x);
-    const wxRect display =
-        wxDisplay(wxDisplay::GetFromWindow(this) == wxNOT_FOUND ? 0u
-                                                                : static_cast<unsigned>(wxDisplay::GetFromWindow(this)))
-            .GetClientArea();
-    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
-    const int rows = static_cast<int>(m_choices.size()) * list->RowHeight() + 2;
+        widest = std::max(widest, m_pList->GetTextExtent(choice).x);
+    const int shownOn = wxDisplay::GetFromWindow(this);
+    const wxRect display = wxDisplay(shownOn == wxNOT_FOUND ? 0u : static_cast<unsigned>(shownOn)).GetClientArea();
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pList);
+    const int rows = static_cast<int>(m_choices.size()) * m_pList->RowHeight() + 2;
     const wxSize size(std::max(GetSize().x, widest + 2 * FromDIP(4) + std::max(bar, 0) + 2),
-                      std::min(rows, std::max(list->RowHeight() * 3, display.height / 2)));
+                      std::min(rows, std::max(m_pList->RowHeight() * 3, display.height / 2)));
     m_pPopup->SetClientSize(size);
     m_pPopup->Layout();
     m_pPopup->Position(ClientToScreen(wxPoint(0, 0)), wxSize(0, GetSize().y));
     if (m_selection != wxNOT_FOUND)
-        list->ScrollToRow(m_selection);
-    m_pPopup->Popup(list);
+        m_pList->ScrollToRow(m_selection);
+    m_pPopup->Popup(m_pList);
 }
 
 void MyCombo::Dismiss()
@@ -200,7 +197,7 @@ void MyCombo::Dismiss()
 
 wxWindow* MyCombo::GetPopupList() const
 {
-    return m_pPopup && m_pPopup->IsShown() ? m_pPopup->GetChildren().front() : nullptr;
+    return m_pPopup && m_pPopup->IsShown() ? m_pList : nullptr;
 }
 
 void MyCombo::OnLeftDown(wxMouseEvent&)

@@ -16,6 +16,7 @@
 #include <wx/control.h>
 #include <wx/dc.h>
 
+class MyComboList;
 class wxPopupTransientWindow;
 
 class MyCombo : public wxControl {
@@ -73,5 +74,7 @@ private:
     wxArrayString m_choices;
     int m_selection = wxNOT_FOUND;
     wxString m_value;
+    // The list of choices in its popup, made at the first opening.
     wxPopupTransientWindow* m_pPopup = nullptr;
+    MyComboList* m_pList = nullptr;
 };
