@@ -82,6 +82,11 @@ bool MyApp::OnInit()
     if (!wxApp::OnInit())
         return false;
     LoadPanelFonts(); // before any window asks for a face
+    // No window of the station handles idle time or update-UI events: the
+    // toolkit need not walk its thousand windows with them at every idle
+    // moment. The application itself still gets its idle events.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
 
     wxInitAllImageHandlers();
     wxSocketBase::Initialize();

@@ -10,6 +10,8 @@
 // native GTK button draws itself and never lets its owner paint it.
 #pragma once
 
+#include "PanelLook.h"
+
 #include <wx/bitmap.h>
 #include <wx/bmpbndl.h>
 #include <wx/control.h>
@@ -54,6 +56,7 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
+    wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
 
 private:
     void ApplyLook(bool selected);

@@ -12,6 +12,8 @@
 // rest of a row.
 #pragma once
 
+#include "PanelLook.h"
+
 #include <wx/arrstr.h>
 #include <wx/control.h>
 #include <wx/dc.h>
@@ -57,6 +59,7 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
+    wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
     wxSize DoGetSizeFromTextSize(int xlen, int ylen = -1) const override;
     void DoEnable(bool enable) override;
 

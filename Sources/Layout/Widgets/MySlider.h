@@ -10,6 +10,8 @@
 // native GTK slider draws itself and never lets its owner paint it.
 #pragma once
 
+#include "PanelLook.h"
+
 #include "WidgetLogic.h"
 
 #include <wx/control.h>
@@ -42,6 +44,7 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override { return wxSize(100, 20); }
+    wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
 
 private:
     void Init();

@@ -6,6 +6,8 @@
 // change of the value.
 #pragma once
 
+#include "PanelLook.h"
+
 #include <wx/control.h>
 #include <wx/dc.h>
 
@@ -26,6 +28,7 @@ public:
 protected:
     void DoEnable(bool enable) override;
     wxSize DoGetBestSize() const override;
+    wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
     wxSize DoGetSizeFromTextSize(int xlen, int ylen = -1) const override;
 
 private:

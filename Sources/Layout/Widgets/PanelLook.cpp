@@ -119,3 +119,9 @@ wxFont MakePanelFont(int pointSize, wxFontWeight weight, const wxString& face, w
         info.Family(family).FaceName(installed);
     return wxFont(info);
 }
+
+const wxVisualAttributes& DrawnControlAttributes()
+{
+    static const wxVisualAttributes attributes = wxWindow::GetClassDefaultAttributes();
+    return attributes;
+}

@@ -7,6 +7,7 @@
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/string.h>
+#include <wx/window.h>
 
 // Panel colours.
 inline wxColour PanelBackgroundColour()
@@ -47,3 +48,9 @@ wxFont MakePanelFont(int pointSize, wxFontWeight weight, const wxString& face, w
 // The installed face MakePanelFont uses for a design face; empty for the
 // system's sans-serif face.
 wxString PanelFaceName(const wxString& face);
+
+// What a drawn control (a button, slider, value box or choice box of the
+// panels) starts with where it has no colour or font of its own: the system's
+// window colours and font, asked for once. The toolkit's own answer for a
+// control reads the control's style anew at each paint.
+const wxVisualAttributes& DrawnControlAttributes();
