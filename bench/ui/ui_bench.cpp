@@ -405,7 +405,11 @@ int Session(char* program)
                          shownBefore = shown();
                          Press(frame->GetToolbar()->m_pAdvanced);
                      },
-                     [&] { return frame->GetViewMode() == MyLayout2::VIEW_ADVANCED && shown() >= shownBefore + 3; },
+                     // Done once every column's editor is on the screen too.
+                     [&] {
+                         return frame->GetViewMode() == MyLayout2::VIEW_ADVANCED &&
+                                frame->GetAdvancedWindow()->AreEditorsShown() && shown() >= shownBefore + 3;
+                     },
                      10000});
     steps.push_back({"back to the grid",
                      [&] {

@@ -147,6 +147,7 @@ TEST_F(AdvancedFit, TheFourColumnsShareTheWindowAtEverySize)
         ASSERT_TRUE(Load(c)) << c;
     Press(Frame()->GetToolbar()->m_pAdvanced);
     ASSERT_TRUE(Window()->IsShown());
+    ASSERT_TRUE(RunLoopUntil([&] { return Window()->AreEditorsShown(); }, 5000));
     for (int i = 0; i < AdvancedColumns::COLUMNS; i++)
         ASSERT_NE(Window()->GetColumnVideo(i), nullptr) << i;
 

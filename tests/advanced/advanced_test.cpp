@@ -140,6 +140,8 @@ protected:
         Press(Frame()->GetToolbar()->m_pAdvanced);
         ASSERT_EQ(Frame()->GetViewMode(), MyLayout2::VIEW_ADVANCED);
         ASSERT_TRUE(Window()->IsShown());
+        // The editors come on the screen a column at a time.
+        ASSERT_TRUE(RunLoopUntil([&] { return Window()->AreEditorsShown(); }, 5000));
     }
     void LeaveAdvanced()
     {
@@ -319,6 +321,42 @@ TEST_F(Advanced, TheWindowStaysUnderTheToolbarAndRefreshLeavesTheModeFirst)
     EXPECT_FALSE(Tile(0)->IsLoaded());
     EXPECT_EQ(Window()->GetColumnVideo(0), nullptr);
     RunLoopFor(300);
+}
+
+TEST_F(Advanced, TheFirstOpeningShowsTheEditorsAColumnAtATimeAndEachShowsItsRecord)
+{
+    const std::string cam = "127.0.67.116";
+    auto sim = Cameras({cam});
+    ASSERT_TRUE(sim->Ready());
+    ASSERT_TRUE(Load(cam));
+    MyCameraInfo* info = Session()->Records().Find(wxString::FromUTF8(Url(cam).c_str()));
+    ASSERT_NE(info, nullptr);
+    info->m_nWBMode = 5;
+    info->m_nRedGain = 0x5A;
+    std::vector<int> shown;
+    for (int i = 0; i < AdvancedColumns::COLUMNS; i++)
+        Editor(i)->Bind(wxEVT_SHOW, [&shown, i](wxShowEvent& e) {
+            if (e.IsShown())
+                shown.push_back(i);
+            e.Skip();
+        });
+
+    // The click shows the window; the editors come after it, not within it.
+    Press(Frame()->GetToolbar()->m_pAdvanced);
+    ASSERT_TRUE(Window()->IsShown());
+    EXPECT_FALSE(Window()->AreEditorsShown());
+    EXPECT_TRUE(shown.empty());
+    // Leaving at once stops them; coming back brings the rest.
+    LeaveAdvanced();
+    RunLoopFor(200);
+    EXPECT_FALSE(Window()->AreEditorsShown());
+    EnterAdvanced();
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3}));
+    for (int i = 0; i < AdvancedColumns::COLUMNS; i++)
+        EXPECT_TRUE(Editor(i)->IsShownOnScreen()) << i;
+    // The first column's editor shows its record as it was when it came.
+    EXPECT_EQ(ComboText(0, 10017), "MANUAL");
+    EXPECT_EQ(Box(0, 10020), "90");
 }
 
 TEST_F(Advanced, ReadPresetFillsTheEditorWithTheCamerasValues)

@@ -15,6 +15,10 @@
 
 namespace {
 
+// Between two columns' editors shown at the first opening: time for the
+// toolkit to draw the one shown before the next is laid out.
+constexpr int kRevealGapMs = 15;
+
 // A column: its picture in 16:9 at the column's width, and under it the
 // column's panel, which takes the height left. Where the panel's least height
 // leaves less, the picture is as high as it can be, still in 16:9, centred.
@@ -69,6 +73,7 @@ MyAdvancedWindow::MyAdvancedWindow(wxWindow* parent, wxWindowID id, const wxPoin
     SetScrollRate(FromDIP(10), FromDIP(10));
     Bind(wxEVT_PAINT, &MyAdvancedWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &MyAdvancedWindow::OnSize, this);
+    m_reveal.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RevealNext(); });
     // The columns are built at idle time, one at a time, or when first needed.
     idle_build::Add(this, [this](idle_build::Clock::time_point) {
         BuildColumn();
@@ -97,6 +102,9 @@ void MyAdvancedWindow::BuildColumn()
     column->m_pPanel = new MyAdvancedPanel(this, *this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN,
                                            150 * (i + 1), "scrolledWindow");
     column->m_pPanel->m_nIndex = i;
+    // Shown at the first opening (RevealNext): showing the four columns'
+    // hundreds of controls at once held the GUI thread for a long moment.
+    column->m_pPanel->GetPresetPanel()->GetEditor()->Hide();
     column->m_pSizer = new ColumnSizer(column->m_pVideo, FromDIP(wxSize(32, 18)));
     column->m_pSizer->Add(column->m_pVideo, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, gap);
     column->m_pSizer->Add(column->m_pPanel, 1, wxEXPAND);
@@ -108,6 +116,7 @@ void MyAdvancedWindow::BuildColumn()
 MyAdvancedWindow::~MyAdvancedWindow()
 {
     idle_build::Remove(this);
+    m_reveal.Stop();
     // The tiles outlive this window: their full views, children of it, go first.
     Off();
     for (MyAdvancedColumn*& column : m_pColumns) {
@@ -142,15 +151,34 @@ void MyAdvancedWindow::On(int, MyImagePanel** tiles, CameraSession* session)
         panel.SetSession(session);
         panel.SetCameraInfo(info, address);
         panel.Enable(info && info->m_bLoaded);
-        panel.UpdateUI();
+        // An editor still hidden shows the record once it is shown.
+        if (i < m_nRevealed)
+            panel.UpdateUI();
         panel.ShowBusy();
     }
     m_bOn = true;
     Show(true);
-    for (MyAdvancedColumn* column : m_pColumns)
-        column->m_pPanel->FitTexts();
+    for (int i = 0; i < m_nRevealed; i++)
+        m_pColumns[i]->m_pPanel->FitTexts();
     Layout();
     FitInside();
+    if (m_nRevealed < COLUMNS)
+        m_reveal.StartOnce(kRevealGapMs);
+}
+
+void MyAdvancedWindow::RevealNext()
+{
+    if (!m_bOn || m_nRevealed >= COLUMNS)
+        return;
+    MyAdvancedPanel* panel = m_pColumns[m_nRevealed++]->m_pPanel;
+    MyAdvancedPresetPanel* settings = panel->GetPresetPanel();
+    settings->GetEditor()->Show();
+    settings->Layout();
+    settings->FitInside();
+    panel->UpdateUI();
+    panel->FitTexts();
+    if (m_nRevealed < COLUMNS)
+        m_reveal.StartOnce(kRevealGapMs);
 }
 
 void MyAdvancedWindow::Off()
@@ -165,6 +193,7 @@ void MyAdvancedWindow::Off()
         column->m_pImagePanel = nullptr;
     }
     m_bOn = false;
+    m_reveal.Stop();
     Show(false);
 }
 

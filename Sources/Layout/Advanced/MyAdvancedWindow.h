@@ -14,6 +14,7 @@
 #include "MyAdvancedPanel.h"
 
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 class CameraSession;
 class MyFullImagePanel;
@@ -47,6 +48,9 @@ public:
     bool IsOn() const { return m_bOn; }
     // Builds the columns still to come (they are built at idle time).
     void EnsureColumns();
+    // Every column's settings editor is on the screen. The first opening
+    // shows them one column at a time, each once the one before was drawn.
+    bool AreEditorsShown() const { return m_nRevealed == COLUMNS; }
 
     MyAdvancedPanel* GetColumnPanel(int index) const;
     // The grid tile whose picture column INDEX shows, or null.
@@ -66,10 +70,15 @@ private:
 
     wxWindow* m_pParent;
     void BuildColumn();
+    // Shows the next column's editor, and asks for the one after.
+    void RevealNext();
 
     wxBoxSizer* m_pMainSizer = nullptr;
     wxGridSizer* m_pGrid = nullptr;
     int m_nBuilt = 0;
     MyAdvancedColumn* m_pColumns[COLUMNS] = {};
     bool m_bOn = false;
+    // The columns whose editors were shown; the timer brings the next.
+    int m_nRevealed = 0;
+    wxTimer m_reveal;
 };

@@ -474,6 +474,10 @@ void MyControlTabBase::FinishBuild()
                 w->Layout();
                 if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(w))
                     scrolled->FitInside();
+                // A window of a fixed least size asks its own parent for no
+                // more room (the advanced mode's settings panel scrolls).
+                if (w->GetMinSize().IsFullySpecified())
+                    break;
             }
         });
     });
