@@ -335,6 +335,12 @@ void MyLayout2::ShowLogRuns()
 // ---------------------------------------------------------------------------
 // Frame
 
+wxVisualAttributes MyLayout2::GetDefaultAttributes() const
+{
+    static const wxVisualAttributes attributes = wxFrame::GetDefaultAttributes();
+    return attributes;
+}
+
 void MyLayout2::OnPaint(wxPaintEvent& event)
 {
     wxPaintDC dc(this);

@@ -50,6 +50,10 @@ public:
     virtual void OnClose(wxCloseEvent& event);
     virtual void OnSize(wxSizeEvent& event);
     virtual void OnPaint(wxPaintEvent& event);
+    // The frame's colours and font from the toolkit's theme, asked for once:
+    // the drawing contexts of its paint and erase events ask for them at
+    // every expose, and the toolkit answers from the frame's style each time.
+    wxVisualAttributes GetDefaultAttributes() const override;
     virtual void OnEraseBackGround(wxEraseEvent& event);
 
     // The NDI runtime's function table (null without a runtime), given by the

@@ -1,5 +1,6 @@
 #include "MyProperties.h"
 
+#include "MyBook.h"
 #include "AppLog.h"
 #include "KeypadPanel.h"
 #include "MyButton.h"
@@ -97,7 +98,7 @@ void MyProperties::Init(wxBoxSizer* sizer)
 
     auto* bookSizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bookSizer, 1, wxEXPAND | wxALL, 0);
-    m_pSimpleBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "m_pSimpleBook");
+    m_pSimpleBook = new MyBook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "m_pSimpleBook");
     m_pSimpleBook->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
     bookSizer->Add(m_pSimpleBook, 1, wxEXPAND | wxALL, 0);
 

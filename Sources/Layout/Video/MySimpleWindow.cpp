@@ -1,5 +1,6 @@
 #include "MySimpleWindow.h"
 
+#include "MyBook.h"
 #include "AppLog.h"
 #include "CameraSession.h"
 #include "MyCameraInfo.h"
@@ -46,7 +47,7 @@ void MySimpleWindow::Init()
     Show(true);
     m_pSizer = new wxBoxSizer(wxHORIZONTAL);
     SetSizer(m_pSizer);
-    m_pSimpleBook = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBK_TOP, "MySimpleBook");
+    m_pSimpleBook = new MyBook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBK_TOP, "MySimpleBook");
     m_pGridPanel = new MyGridPanel(m_pSimpleBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "MyGridPanel");
     m_pSimpleBook->AddPage(m_pGridPanel, _("Grid"), true);
     // The full view's page: kept while hidden, in the book only while shown.
