@@ -14,7 +14,7 @@ MyButton::MyButton(wxWindow* parent, wxWindowID id, const wxString& label, const
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, pos, size, (style & ~wxBORDER_MASK) | wxNO_BORDER, validator, name);
-    wxControl::SetLabel(label);
+    MyDrawnControl::SetLabel(label);
     SetInitialSize(size);
     Bind(wxEVT_ENTER_WINDOW, &MyButton::OnEnterWindow, this);
     Bind(wxEVT_LEAVE_WINDOW, &MyButton::OnLeaveWindow, this);
@@ -86,7 +86,7 @@ void MyButton::SetPicture(const wxBitmap& picture)
 
 void MyButton::SetLabel(const wxString& label)
 {
-    wxControl::SetLabel(label);
+    MyDrawnControl::SetLabel(label);
     Refresh();
 }
 

@@ -10,7 +10,7 @@
 // native GTK button draws itself and never lets its owner paint it.
 #pragma once
 
-#include "PanelLook.h"
+#include "MyDrawnControl.h"
 
 #include <wx/bitmap.h>
 #include <wx/bmpbndl.h>
@@ -20,7 +20,7 @@
 
 #include <vector>
 
-class MyButton : public wxControl {
+class MyButton : public MyDrawnControl {
 public:
     MyButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos, const wxSize& size, long style,
              bool toggle, const wxColour& background, const wxColour& text, const wxColour& selectedBackground,
@@ -56,7 +56,6 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
-    wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
 
 private:
     void ApplyLook(bool selected);

@@ -270,7 +270,7 @@ wxSize MyCombo::DoGetBestSize() const
 
 void MyCombo::DoEnable(bool enable)
 {
-    wxControl::DoEnable(enable);
+    MyDrawnControl::DoEnable(enable);
     if (!enable)
         Dismiss();
     Refresh(); // its text and arrow change colour

@@ -12,7 +12,7 @@
 // rest of a row.
 #pragma once
 
-#include "PanelLook.h"
+#include "MyDrawnControl.h"
 
 #include <wx/arrstr.h>
 #include <wx/control.h>
@@ -21,7 +21,7 @@
 class MyComboList;
 class wxPopupTransientWindow;
 
-class MyCombo : public wxControl {
+class MyCombo : public MyDrawnControl {
 public:
     // VALUE: the text shown first (its choice is selected when there is
     // one). STYLE: wxALIGN_CENTRE centres the text; wxCB_READONLY is implied.
@@ -59,7 +59,6 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
-    wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
     wxSize DoGetSizeFromTextSize(int xlen, int ylen = -1) const override;
     void DoEnable(bool enable) override;
 

@@ -63,7 +63,7 @@ void MySlider::SetMax(int maximum)
 
 bool MySlider::Enable(bool enable)
 {
-    wxControl::Enable(enable);
+    MyDrawnControl::Enable(enable);
     m_bEnabled = enable;
     Refresh();
     return true;

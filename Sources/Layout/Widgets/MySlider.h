@@ -10,14 +10,14 @@
 // native GTK slider draws itself and never lets its owner paint it.
 #pragma once
 
-#include "PanelLook.h"
+#include "MyDrawnControl.h"
 
 #include "WidgetLogic.h"
 
 #include <wx/control.h>
 #include <wx/dc.h>
 
-class MySlider : public wxControl {
+class MySlider : public MyDrawnControl {
 public:
     MySlider(wxWindow* parent, wxWindowID id, int value, int minValue, int maxValue, const wxPoint& pos,
              const wxSize& size, const wxColour& knobColour, const wxColour& backgroundColour, const wxString& label,
@@ -44,7 +44,6 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override { return wxSize(100, 20); }
-    wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
 
 private:
     void Init();

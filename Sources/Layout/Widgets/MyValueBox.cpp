@@ -28,7 +28,7 @@ void MyValueBox::ChangeValue(const wxString& text)
 
 void MyValueBox::DoEnable(bool enable)
 {
-    wxControl::DoEnable(enable);
+    MyDrawnControl::DoEnable(enable);
     Refresh(); // its text changes colour
 }
 

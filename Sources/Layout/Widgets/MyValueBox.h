@@ -6,12 +6,12 @@
 // change of the value.
 #pragma once
 
-#include "PanelLook.h"
+#include "MyDrawnControl.h"
 
 #include <wx/control.h>
 #include <wx/dc.h>
 
-class MyValueBox : public wxControl {
+class MyValueBox : public MyDrawnControl {
 public:
     MyValueBox(wxWindow* parent, wxWindowID id, const wxColour& background, const wxSize& size = wxDefaultSize);
 
@@ -28,7 +28,6 @@ public:
 protected:
     void DoEnable(bool enable) override;
     wxSize DoGetBestSize() const override;
-    wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
     wxSize DoGetSizeFromTextSize(int xlen, int ylen = -1) const override;
 
 private:
