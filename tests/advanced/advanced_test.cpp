@@ -41,6 +41,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -333,11 +334,12 @@ TEST_F(Advanced, TheFirstOpeningShowsTheEditorsAColumnAtATimeAndEachShowsItsReco
     ASSERT_NE(info, nullptr);
     info->m_nWBMode = 5;
     info->m_nRedGain = 0x5A;
-    std::vector<int> shown;
+    // Shared with the handlers, which stay bound after the test's body.
+    auto shown = std::make_shared<std::vector<int>>();
     for (int i = 0; i < AdvancedColumns::COLUMNS; i++)
-        Editor(i)->Bind(wxEVT_SHOW, [&shown, i](wxShowEvent& e) {
+        Editor(i)->Bind(wxEVT_SHOW, [shown, i](wxShowEvent& e) {
             if (e.IsShown())
-                shown.push_back(i);
+                shown->push_back(i);
             e.Skip();
         });
 
@@ -345,13 +347,13 @@ TEST_F(Advanced, TheFirstOpeningShowsTheEditorsAColumnAtATimeAndEachShowsItsReco
     Press(Frame()->GetToolbar()->m_pAdvanced);
     ASSERT_TRUE(Window()->IsShown());
     EXPECT_FALSE(Window()->AreEditorsShown());
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown->empty());
     // Leaving at once stops them; coming back brings the rest.
     LeaveAdvanced();
     RunLoopFor(200);
     EXPECT_FALSE(Window()->AreEditorsShown());
     EnterAdvanced();
-    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(*shown, (std::vector<int>{0, 1, 2, 3}));
     for (int i = 0; i < AdvancedColumns::COLUMNS; i++)
         EXPECT_TRUE(Editor(i)->IsShownOnScreen()) << i;
     // The first column's editor shows its record as it was when it came.

@@ -1,8 +1,8 @@
 #include "MyProperties.h"
 
-#include "MyBook.h"
 #include "AppLog.h"
 #include "KeypadPanel.h"
+#include "MyBook.h"
 #include "MyButton.h"
 #include "MyControlTabBase.h"
 #include "MyTabAdvanced.h"

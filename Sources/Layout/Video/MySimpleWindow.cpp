@@ -1,8 +1,8 @@
 #include "MySimpleWindow.h"
 
-#include "MyBook.h"
 #include "AppLog.h"
 #include "CameraSession.h"
+#include "MyBook.h"
 #include "MyCameraInfo.h"
 #include "MyFullImagePanel.h"
 #include "MyGridPanel.h"
