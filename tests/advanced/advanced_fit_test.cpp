@@ -13,6 +13,7 @@
 #include "MyAdvancedPresetPanel.h"
 #include "MyAdvancedWindow.h"
 #include "MyButton.h"
+#include "MyLabel.h"
 #include "MyValueBox.h"
 #include "MyFullImagePanel.h"
 #include "MyKeypad.h"
@@ -205,6 +206,22 @@ TEST(FitChecks, TheyNameEveryCutTextAndCutOffWindowAndOnlyThose)
          [](wxWindow* p, const wxString& t) {
              return new wxStaticText(p, wxID_ANY, t, {}, wxSize(50, 40), wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
          }},
+        {"MyLabel", "a drawn label far too long", true,
+         [](wxWindow* p, const wxString& t) { return new MyLabel(p, wxID_ANY, t, {}, wxSize(30, 30)); }},
+        {"MyLabel", "a drawn label of its own size", false,
+         [](wxWindow* p, const wxString& t) { return new MyLabel(p, wxID_ANY, t); }},
+        {"MyLabel", "a drawn label that grew with a new text", false,
+         [](wxWindow* p, const wxString& t) {
+             auto* l = new MyLabel(p, wxID_ANY, "short");
+             l->SetLabel(t);
+             return l;
+         }},
+        {"MyLabel", "two drawn lines\nthe second cut", true,
+         [](wxWindow* p, const wxString& t) {
+             auto* l = new MyLabel(p, wxID_ANY, t, {}, wxDefaultSize, wxST_NO_AUTORESIZE);
+             l->SetSize(l->GetTextExtent("two drawn lines the second cut").x + 10, l->GetCharHeight());
+             return l;
+         }},
         {"wxTextCtrl", "1/10000 and more", true,
          [](wxWindow* p, const wxString& t) { return new wxTextCtrl(p, wxID_ANY, t, {}, wxSize(40, -1)); }},
         {"wxTextCtrl", "50.0dB", false,
@@ -256,6 +273,10 @@ TEST(FitChecks, TheyNameEveryCutTextAndCutOffWindowAndOnlyThose)
     int x = 10, y = 10;
     for (const auto& c : cases) {
         wxWindow* w = c.make(panel, wxString::FromUTF8(c.text));
+        if (y + w->GetSize().y > 600) { // a second column, left of the list
+            x = 230;
+            y = 10;
+        }
         w->Move(x, y);
         y += w->GetSize().y + 10;
     }
@@ -296,7 +317,7 @@ TEST(FitChecks, TheyNameEveryCutTextAndCutOffWindowAndOnlyThose)
     EXPECT_TRUE(reported("wxListCtrl '[check box] 127.0.67.141:5961': needs ")) << Lines(clipped);
     EXPECT_FALSE(reported("wxListCtrl 'CAM 141'")) << Lines(clipped);
     EXPECT_FALSE(reported("wxStaticText 'hidden and cut'")) << Lines(clipped);
-    EXPECT_EQ(clipped.size(), 8u) << Lines(clipped);
+    EXPECT_EQ(clipped.size(), 10u) << Lines(clipped);
 
     const std::vector<std::string> cut = CutOffWindows(frame);
     ASSERT_EQ(cut.size(), 1u) << Lines(cut);

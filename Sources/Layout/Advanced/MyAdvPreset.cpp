@@ -3,12 +3,12 @@
 #include "ControlIds.h"
 #include "MyButton.h"
 #include "MyCombo.h"
+#include "MyLabel.h"
 #include "MySlider.h"
 #include "MyValueBox.h"
 #include "PanelLook.h"
 
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ wxString WidestValue(const ControlRow& row, wxWindow* box)
 void MyAdvPreset::FitRows(const Look& look)
 {
     // The rows' parts, found by the table.
-    std::vector<wxStaticText*> labels;
+    std::vector<MyLabel*> labels;
     std::vector<MyValueBox*> boxes;
     std::vector<MyButton*> choices;
     std::vector<MyButton*> steps;
@@ -73,7 +73,7 @@ void MyAdvPreset::FitRows(const Look& look)
     std::vector<MySlider*> sliders;
     for (const ControlRow* row : PageRows()) {
         const int n = ControlIdOf(row->key);
-        if (auto* label = dynamic_cast<wxStaticText*>(Window(LabelIdOf(row->key))))
+        if (auto* label = dynamic_cast<MyLabel*>(Window(LabelIdOf(row->key))))
             labels.push_back(label);
         if (MySlider* slider = Slider(n))
             sliders.push_back(slider);
@@ -115,9 +115,9 @@ void MyAdvPreset::FitRows(const Look& look)
     // The labels and the value boxes each as wide as the widest of them, so
     // that the rows stay aligned.
     wxSize label(0, 0);
-    for (wxStaticText* l : labels)
+    for (MyLabel* l : labels)
         label = Larger(label, l->GetTextExtent(l->GetLabelText()));
-    for (wxStaticText* l : labels)
+    for (MyLabel* l : labels)
         l->SetMinSize(wxSize(label.x + FromDIP(4), std::max(l->GetMinSize().y, label.y)));
     wxSize box(0, 0);
     for (MyValueBox* b : boxes)

@@ -5,6 +5,7 @@
 #include "MyButton.h"
 #include "MyCombo.h"
 #include "MyEvents.h"
+#include "MyLabel.h"
 #include "CameraSession.h"
 #include "MySlider.h"
 #include "MyValueBox.h"
@@ -46,9 +47,9 @@ long AddScrollbars(long style)
     return style & (wxHSCROLL | wxVSCROLL) ? style : style | wxHSCROLL | wxVSCROLL;
 }
 
-wxStaticText* Label(wxWindow* parent, int id, const wxString& text, const wxSize& size, long style, const wxFont& font)
+MyLabel* Label(wxWindow* parent, int id, const wxString& text, const wxSize& size, long style, const wxFont& font)
 {
-    auto* label = new wxStaticText(parent, id, text, wxDefaultPosition, size, style);
+    auto* label = new MyLabel(parent, id, text, wxDefaultPosition, size, style);
     label->SetForegroundColour(kLabel);
     if (font.IsOk())
         label->SetFont(font);

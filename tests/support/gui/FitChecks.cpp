@@ -3,6 +3,7 @@
 #include "AppHarness.h"
 #include "MyButton.h"
 #include "MyCombo.h"
+#include "MyLabel.h"
 #include "MyValueBox.h"
 
 #include <wx/choice.h>
@@ -79,6 +80,17 @@ void CheckStaticText(wxStaticText* label, std::vector<std::string>& clipped)
     const wxSize needs = TextExtent(label, text);
     if (!Fits(needs, has))
         clipped.push_back(Describe("wxStaticText", text, needs, has));
+}
+
+void CheckLabel(MyLabel* label, std::vector<std::string>& clipped)
+{
+    const wxString text = label->GetLabelText();
+    if (text.empty())
+        return;
+    const wxSize needs = TextExtent(label, text);
+    const wxSize has = label->GetClientSize();
+    if (!Fits(needs, has))
+        clipped.push_back(Describe("MyLabel", text, needs, has));
 }
 
 void CheckTextCtrl(wxTextCtrl* box, std::vector<std::string>& clipped)
@@ -176,6 +188,8 @@ void Walk(wxWindow* window, std::vector<std::string>& clipped)
         return;
     if (auto* label = dynamic_cast<wxStaticText*>(window))
         CheckStaticText(label, clipped);
+    else if (auto* drawn = dynamic_cast<MyLabel*>(window))
+        CheckLabel(drawn, clipped);
     else if (auto* box = dynamic_cast<wxTextCtrl*>(window))
         CheckTextCtrl(box, clipped);
     else if (auto* button = dynamic_cast<MyButton*>(window))
