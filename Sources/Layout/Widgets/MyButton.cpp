@@ -184,18 +184,8 @@ void MyButton::DrawOn(wxDC& dc)
     dc.DrawRectangle(0, 0, client.x, client.y);
     if (m_picture.IsOk())
         dc.DrawBitmap(m_picture, client.x - 25, client.y / 2 - 5, false);
-    dc.SetFont(GetFont());
     dc.SetTextForeground(GetForegroundColour());
-    const wxString label = GetLabelText();
-    if (label.find('\n') != wxString::npos) {
-        dc.DrawLabel(label, wxRect(client), wxALIGN_CENTER);
-        return;
-    }
-    // One line, where DrawLabel puts it, measured once: DrawLabel measures
-    // the text and then its line, a text layout each, before drawing it.
-    wxCoord width = 0, height = 0;
-    dc.GetTextExtent(label, &width, &height);
-    dc.DrawText(label, (client.x - width) / 2, (client.y - height) / 2);
+    DrawLine(dc, GetLabelText(), wxRect(client), wxALIGN_CENTRE_HORIZONTAL);
 }
 
 void MyButton::OnPaint(wxPaintEvent&)

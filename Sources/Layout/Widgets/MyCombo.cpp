@@ -304,12 +304,9 @@ void MyCombo::DrawOn(wxDC& dc)
     }
     if (m_value.empty())
         return;
-    dc.SetFont(GetFont());
     dc.SetTextForeground(ink);
     const wxRect text(padding.x, 0, std::max(0, client.x - 2 * padding.x - arrow), client.y);
-    dc.DrawLabel(m_value, text,
-                 (HasFlag(wxALIGN_CENTRE_HORIZONTAL) ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT) |
-                     wxALIGN_CENTER_VERTICAL);
+    DrawLine(dc, m_value, text, HasFlag(wxALIGN_CENTRE_HORIZONTAL) ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT);
 }
 
 void MyCombo::OnPaint(wxPaintEvent&)

@@ -57,21 +57,16 @@ void MyLabel::DrawOn(wxDC& dc)
     const wxString text = GetLabelText();
     if (text.empty())
         return;
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    const int align = HasFlag(wxALIGN_RIGHT)               ? wxALIGN_RIGHT
-                      : HasFlag(wxALIGN_CENTRE_HORIZONTAL) ? wxALIGN_CENTRE_HORIZONTAL
-                                                           : wxALIGN_LEFT;
+    // As the toolkit's label: a colour of its own holds also when disabled.
+    dc.SetTextForeground(IsEnabled() || UseForegroundColour() ? GetForegroundColour()
+                                                              : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    // As the toolkit's label: flush with the right edge when aligned right.
     const wxSize client = GetClientSize();
-    if (text.find('\n') != wxString::npos) {
-        dc.DrawLabel(text, wxRect(client), align | wxALIGN_CENTER_VERTICAL);
-        return;
-    }
-    // One line: measured once and drawn where DrawLabel would put it.
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(text, &w, &h);
-    const int x = align == wxALIGN_RIGHT ? client.x - w : align == wxALIGN_CENTRE_HORIZONTAL ? (client.x - w) / 2 : 0;
-    dc.DrawText(text, x, (client.y - h) / 2);
+    if (HasFlag(wxALIGN_RIGHT))
+        DrawLine(dc, text, wxRect(1, 0, client.x, client.y), wxALIGN_RIGHT);
+    else
+        DrawLine(dc, text, wxRect(client),
+                 HasFlag(wxALIGN_CENTRE_HORIZONTAL) ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT);
 }
 
 void MyLabel::OnPaint(wxPaintEvent&)

@@ -58,11 +58,9 @@ void MyValueBox::DrawOn(wxDC& dc)
         return;
     const wxSize client = GetClientSize();
     const wxSize padding = Padding();
-    dc.SetFont(GetFont());
     // The theme's colours for the text of a text box, and for text that is disabled.
     dc.SetTextForeground(wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_GRAYTEXT));
-    dc.DrawLabel(m_value, wxRect(padding.x, 0, std::max(0, client.x - 2 * padding.x), client.y),
-                 wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    DrawLine(dc, m_value, wxRect(padding.x, 0, std::max(0, client.x - 2 * padding.x), client.y), wxALIGN_LEFT);
 }
 
 void MyValueBox::OnPaint(wxPaintEvent&)
