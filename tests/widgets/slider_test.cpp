@@ -5,6 +5,7 @@
 
 #include "MySlider.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -200,7 +201,7 @@ TEST_F(SliderTest, SetPositionOutsideTheRangeSendsNothing)
     }
 }
 
-TEST_F(SliderTest, DrawsTrackAndKnobGreyWhenDisabled)
+TEST_F(SliderTest, DrawsTrackAndRingedKnobGreyWhenDisabled)
 {
     MySlider* slider = Make(50, 0, 100);
     struct Case {
@@ -215,6 +216,13 @@ TEST_F(SliderTest, DrawsTrackAndKnobGreyWhenDisabled)
         EXPECT_EQ(slider->IsEnabled(), c.enabled);
         const wxImage picture = Picture(slider);
         EXPECT_EQ(PixelAt(picture, 104, 10), c.knob) << c.enabled; // knob centre
+        // Its white ring, two pixels wide at a radius of 6, and the track beyond it.
+        for (const wxPoint ring : {wxPoint(110, 10), wxPoint(97, 10), wxPoint(104, 4), wxPoint(104, 16)}) {
+            const wxColour near = PixelAt(picture, ring.x, ring.y); // white, give or take the smoothing
+            EXPECT_GE(std::min({near.Red(), near.Green(), near.Blue()}), 235)
+                << c.enabled << " " << ring.x << "," << ring.y;
+        }
+        EXPECT_EQ(PixelAt(picture, 113, 10), c.track) << c.enabled;
         EXPECT_EQ(PixelAt(picture, 30, 10), c.track) << c.enabled; // track, away from the knob
         EXPECT_EQ(PixelAt(picture, 203, 8), c.track) << c.enabled; // track's right end (x 4 ... 203)
         EXPECT_EQ(PixelAt(picture, 205, 10), kBackground) << c.enabled;

@@ -1,5 +1,6 @@
 #include "MyListCtrl.h"
 
+#include "CheckBoxPictures.h"
 #include "MyCameraInfo.h"
 #include "MyEvents.h"
 
@@ -15,6 +16,7 @@
 MyListCtrl::MyListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxListCtrl(parent, id, pos, size, style | wxNO_BORDER), m_pParent(parent)
 {
+    UseCheckBoxPictures();
     SetBackgroundColour(wxColour(36, 36, 36));
     SetForegroundColour(*wxYELLOW);
     SetTextColour(*wxYELLOW);

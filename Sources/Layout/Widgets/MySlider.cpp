@@ -3,10 +3,45 @@
 #include "MyEvents.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/graphics.h>
+
+#include <map>
 
 namespace {
 
 const wxColour kDisabledColour(192, 192, 192);
+// The knob: a disc of this radius ringed in white, two pixels wide.
+constexpr int kKnobRadius = 6;
+constexpr int kKnobPen = 2;
+// The square the knob's picture covers, its centre at the middle.
+constexpr int kKnobPicture = 2 * (kKnobRadius + kKnobPen);
+
+void DrawKnob(wxGraphicsContext& gc, const wxColour& colour, double x, double y)
+{
+    gc.SetBrush(wxBrush(colour));
+    gc.SetPen(wxPen(*wxWHITE, kKnobPen));
+    gc.DrawEllipse(x - kKnobRadius, y - kKnobRadius, 2 * kKnobRadius, 2 * kKnobRadius);
+}
+
+// The knob of COLOUR drawn once, antialiased, on a clear square: a page
+// draws dozens of knobs at each showing, and laying out and filling the
+// ring's curves took each slider five to ten times what a label takes.
+const wxGraphicsBitmap& KnobPicture(const wxColour& colour)
+{
+    static std::map<wxUint32, wxGraphicsBitmap> pictures;
+    wxGraphicsBitmap& picture = pictures[colour.GetRGBA()];
+    if (picture.IsNull()) {
+        wxImage image(kKnobPicture, kKnobPicture);
+        image.InitAlpha();
+        std::fill_n(image.GetAlpha(), kKnobPicture * kKnobPicture, 0);
+        if (wxGraphicsContext* gc = wxGraphicsContext::Create(image)) {
+            DrawKnob(*gc, colour, kKnobPicture / 2, kKnobPicture / 2);
+            delete gc; // writes the drawing into the image
+        }
+        picture = wxGraphicsRenderer::GetDefaultRenderer()->CreateBitmapFromImage(image);
+    }
+    return picture;
+}
 
 } // namespace
 
@@ -92,9 +127,15 @@ void MySlider::DrawOn(wxDC& dc)
     dc.SetBrush(wxBrush(track));
     dc.SetPen(wxPen(track, 1));
     dc.DrawRectangle(m_model.TrackX(), m_model.TrackY(), m_model.TrackWidth(), m_model.TrackHeight());
-    dc.SetBrush(wxBrush(m_bEnabled ? m_knobColour : kDisabledColour));
-    dc.SetPen(wxPen(*wxWHITE, 2));
-    dc.DrawCircle(m_model.KnobX(), m_model.KnobY(), 6);
+    const wxColour knob = m_bEnabled ? m_knobColour : kDisabledColour;
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->DrawBitmap(KnobPicture(knob), m_model.KnobX() - kKnobPicture / 2, m_model.KnobY() - kKnobPicture / 2,
+                       kKnobPicture, kKnobPicture);
+    else {
+        dc.SetBrush(wxBrush(knob));
+        dc.SetPen(wxPen(*wxWHITE, kKnobPen));
+        dc.DrawCircle(m_model.KnobX(), m_model.KnobY(), kKnobRadius);
+    }
 }
 
 void MySlider::OnPaint(wxPaintEvent&)

@@ -1,0 +1,61 @@
+#include "CheckBoxPictures.h"
+
+#include <wx/dc.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/renderer.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace {
+
+class CheckBoxPictures : public wxDelegateRendererNative {
+public:
+    // The toolkit's own renderer draws the pictures (the base class would
+    // otherwise take wx's generic one).
+    CheckBoxPictures() : wxDelegateRendererNative(wxRendererNative::GetDefault()) {}
+
+    void DrawCheckBox(wxWindow* win, wxDC& dc, const wxRect& rect, int flags) override
+    {
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        // A scaled screen or a device of its own: the theme draws as before.
+        if (!gc || rect.IsEmpty() || (win && win->GetContentScaleFactor() != 1.0)) {
+            wxDelegateRendererNative::DrawCheckBox(win, dc, rect, flags);
+            return;
+        }
+        // The theme draws a little beyond the box (its shadow): the picture has room around it.
+        const wxRect room = wxRect(rect).Inflate(kMargin);
+        wxGraphicsBitmap& picture = m_pictures[std::make_tuple(flags, rect.width, rect.height)];
+        if (picture.IsNull()) {
+            wxImage image(room.GetSize());
+            image.InitAlpha();
+            std::fill_n(image.GetAlpha(), room.width * room.height, 0);
+            {
+                wxGCDC drawn(wxGraphicsContext::Create(image)); // writes into the image when it ends
+                wxDelegateRendererNative::DrawCheckBox(win, drawn, wxRect(wxPoint(kMargin, kMargin), rect.GetSize()),
+                                                       flags);
+            }
+            picture = wxGraphicsRenderer::GetDefaultRenderer()->CreateBitmapFromImage(image);
+        }
+        gc->DrawBitmap(picture, room.x, room.y, room.width, room.height);
+    }
+
+private:
+    static constexpr int kMargin = 2;
+    std::map<std::tuple<int, int, int>, wxGraphicsBitmap> m_pictures;
+};
+
+} // namespace
+
+void UseCheckBoxPictures()
+{
+    static bool used = false;
+    if (used)
+        return;
+    used = true;
+    delete wxRendererNative::Set(new CheckBoxPictures);
+}

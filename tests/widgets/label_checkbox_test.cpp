@@ -1,0 +1,129 @@
+// MyLabel's drawing (its alignment and colours) and the report lists' check
+// boxes drawn from kept pictures, in a real event loop.
+#include "WidgetHarness.h"
+
+#include "CheckBoxPictures.h"
+#include "MyLabel.h"
+
+#include <wx/listctrl.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const wxColour kPanel(36, 36, 36);
+
+// The first and last columns of IMAGE with a pixel unlike BACKGROUND (-1, -1: none).
+std::pair<int, int> InkColumns(const wxImage& image, const wxColour& background)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.GetWidth(); x++)
+        for (int y = 0; y < image.GetHeight(); y++)
+            if (PixelAt(image, x, y) != background) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The pixel of IMAGE farthest from BACKGROUND: the text's own colour where its strokes are whole.
+wxColour Ink(const wxImage& image, const wxColour& background)
+{
+    wxColour ink = background;
+    int most = -1;
+    for (int x = 0; x < image.GetWidth(); x++)
+        for (int y = 0; y < image.GetHeight(); y++) {
+            const wxColour c = PixelAt(image, x, y);
+            const int d = std::abs(c.Red() - background.Red()) + std::abs(c.Green() - background.Green()) +
+                          std::abs(c.Blue() - background.Blue());
+            if (d > most) {
+                most = d;
+                ink = c;
+            }
+        }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(WidgetTest, ALabelDrawsItsTextWhereItIsAlignedInItsColourAlsoWhenDisabled)
+{
+    m_panel->SetBackgroundColour(kPanel);
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    const struct {
+        long style;
+        bool ownColour, enabled;
+        bool flushLeft, flushRight; // the text starts at the left edge, ends at the right one
+        wxColour ink;
+    } cases[] = {
+        {0, true, true, true, false, *wxRED},
+        {wxALIGN_RIGHT, true, true, false, true, *wxRED},
+        {wxALIGN_CENTRE_HORIZONTAL, true, true, false, false, *wxRED},
+        {0, true, false, true, false, *wxRED}, // its own colour holds when disabled
+        {0, false, false, true, false, grey},  // the theme's disabled text otherwise
+    };
+    for (const auto& c : cases) {
+        auto* label = new MyLabel(m_panel, wxID_ANY, "WB MODE", wxDefaultPosition, wxSize(200, -1), c.style);
+        if (c.ownColour)
+            label->SetForegroundColour(*wxRED);
+        label->Enable(c.enabled);
+        const wxImage picture = Picture(label);
+        EXPECT_EQ(PixelAt(picture, 0, 0), kPanel) << "the parent's background";
+        const auto [first, last] = InkColumns(picture, kPanel);
+        const int width = label->GetTextExtent("WB MODE").x;
+        ASSERT_GE(first, 0) << c.style;
+        EXPECT_EQ(first <= 2, c.flushLeft) << c.style << " " << first;
+        EXPECT_EQ(last >= 197, c.flushRight) << c.style << " " << last;
+        if (c.style == wxALIGN_CENTRE_HORIZONTAL) {
+            EXPECT_NEAR((first + last) / 2, 100, 3) << first << " " << last;
+        }
+        EXPECT_LE(last - first, width);
+        const wxColour ink = Ink(picture, kPanel);
+        EXPECT_LE(std::abs(ink.Red() - c.ink.Red()) + std::abs(ink.Green() - c.ink.Green()) +
+                      std::abs(ink.Blue() - c.ink.Blue()),
+                  24)
+            << c.style << " " << c.enabled;
+        label->Destroy();
+    }
+}
+
+TEST_F(WidgetTest, CheckBoxesAreTheToolkitsDrawingKeptForEachState)
+{
+    auto* list = new wxListCtrl(m_panel, wxID_ANY, wxDefaultPosition, wxSize(200, 100), wxLC_REPORT);
+    UseCheckBoxPictures();
+    const wxSize box = wxRendererNative::Get().GetCheckBoxSize(list);
+    ASSERT_GT(box.x, 0);
+    auto draw = [&](wxRendererNative& renderer, int flags) {
+        wxBitmap bitmap(box.x + 6, box.y + 6, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            renderer.DrawCheckBox(list, dc, wxRect(wxPoint(3, 3), box), flags);
+        }
+        return bitmap.ConvertToImage();
+    };
+    // The largest difference of a channel between two pictures of the same size.
+    auto differ = [](const wxImage& a, const wxImage& b) {
+        int most = 0;
+        for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; i++)
+            most = std::max(most, std::abs(int(a.GetData()[i]) - int(b.GetData()[i])));
+        return most;
+    };
+    wxImage pictures[2];
+    for (int checked = 0; checked < 2; checked++) {
+        const int flags = checked ? int(wxCONTROL_CHECKED) : 0;
+        const wxImage toolkit = draw(wxRendererNative::GetDefault(), flags);
+        const wxImage first = draw(wxRendererNative::Get(), flags);
+        const wxImage kept = draw(wxRendererNative::Get(), flags);
+        EXPECT_LE(differ(toolkit, first), 2) << "as the toolkit draws it, checked " << checked;
+        EXPECT_EQ(differ(first, kept), 0) << "the kept picture, checked " << checked;
+        pictures[checked] = first;
+    }
+    EXPECT_GT(differ(pictures[0], pictures[1]), 64) << "a checked box is not an empty one";
+}
