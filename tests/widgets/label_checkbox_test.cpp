@@ -90,6 +90,16 @@ TEST_F(WidgetTest, ALabelDrawsItsTextWhereItIsAlignedInItsColourAlsoWhenDisabled
             << c.style << " " << c.enabled;
         label->Destroy();
     }
+    // A new colour or text is drawn anew, not the picture of the last one.
+    auto* label = new MyLabel(m_panel, wxID_ANY, "IRIS", wxDefaultPosition, wxSize(200, -1));
+    label->SetForegroundColour(*wxRED);
+    EXPECT_EQ(Ink(Picture(label), kPanel), *wxRED);
+    label->SetForegroundColour(*wxGREEN);
+    EXPECT_EQ(Ink(Picture(label), kPanel), *wxGREEN);
+    const int iris = InkColumns(Picture(label), kPanel).second;
+    label->SetLabel("IRIS AND MORE");
+    EXPECT_GT(InkColumns(Picture(label), kPanel).second, iris + 20);
+    label->Destroy();
 }
 
 TEST_F(WidgetTest, CheckBoxesAreTheToolkitsDrawingKeptForEachState)

@@ -156,9 +156,7 @@ void MyAdvPreset::FitCombos()
         MyCombo* combo = row->kind == ControlKind::Choice ? Combo(ControlIdOf(row->key)) : nullptr;
         if (!combo)
             continue;
-        wxSize text(0, 0);
-        for (unsigned i = 0; i < combo->GetCount(); i++)
-            text = Larger(text, combo->GetTextExtent(combo->GetString(i)));
+        const wxSize text = combo->GetWidestChoiceExtent();
         const wxSize needs(combo->GetSizeFromTextSize(text.x).x, std::max(combo->GetMinSize().y, text.y));
         if (needs.x > combo->GetMinSize().x || needs.y > combo->GetMinSize().y) {
             combo->SetMinSize(Larger(combo->GetMinSize(), needs));

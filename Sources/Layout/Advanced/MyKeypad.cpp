@@ -51,10 +51,7 @@ void MyKeypad::FitKeys(const wxFont& font)
         b->SetMinSize(key);
     // The tens: its largest choice beside the drop button.
     MyCombo* tens = GetKeypadCombo();
-    int widest = 0;
-    for (unsigned i = 0; i < tens->GetCount(); i++)
-        widest = std::max(widest, tens->GetTextExtent(tens->GetString(i)).x);
-    tens->SetMinSize(wxSize(tens->GetSizeFromTextSize(widest).x, key.y));
+    tens->SetMinSize(wxSize(tens->GetSizeFromTextSize(tens->GetWidestChoiceExtent().x).x, key.y));
     GetKeypadNumber()->SetMinSize(key);
 
     // The same cells in the same order, each column of the grid as wide as

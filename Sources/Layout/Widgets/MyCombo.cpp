@@ -107,6 +107,7 @@ void MyCombo::Clear()
     m_choices.clear();
     m_selection = wxNOT_FOUND;
     m_value.clear();
+    m_widestChoice = wxDefaultSize;
     InvalidateBestSize();
     Refresh();
 }
@@ -114,6 +115,7 @@ void MyCombo::Clear()
 void MyCombo::Append(const wxString& choice)
 {
     m_choices.Add(choice);
+    m_widestChoice = wxDefaultSize;
     InvalidateBestSize();
 }
 
@@ -260,12 +262,24 @@ wxSize MyCombo::DoGetSizeFromTextSize(int xlen, int ylen) const
     return wxSize(std::max(xlen, 0) + 2 * padding.x + ArrowWidth(), std::max(ylen, GetCharHeight()) + 2 * padding.y);
 }
 
+wxSize MyCombo::GetWidestChoiceExtent() const
+{
+    const wxFont font = GetFont();
+    if (m_widestChoice == wxDefaultSize || !font.IsSameAs(m_widestFont)) {
+        wxSize widest(0, 0);
+        for (const wxString& choice : m_choices) {
+            const wxSize extent = GetTextExtent(choice);
+            widest.Set(std::max(widest.x, extent.x), std::max(widest.y, extent.y));
+        }
+        m_widestChoice = widest;
+        m_widestFont = font;
+    }
+    return m_widestChoice;
+}
+
 wxSize MyCombo::DoGetBestSize() const
 {
-    int widest = GetTextExtent(m_value).x;
-    for (const wxString& choice : m_choices)
-        widest = std::max(widest, GetTextExtent(choice).x);
-    return DoGetSizeFromTextSize(widest);
+    return DoGetSizeFromTextSize(std::max(GetTextExtent(m_value).x, GetWidestChoiceExtent().x));
 }
 
 void MyCombo::DoEnable(bool enable)

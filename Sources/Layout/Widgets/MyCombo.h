@@ -39,6 +39,9 @@ public:
     wxString GetString(unsigned n) const { return n < m_choices.size() ? m_choices[n] : wxString(); }
     // The index of the choice S (by default in any case), or wxNOT_FOUND.
     int FindString(const wxString& s, bool caseSensitive = false) const;
+    // The width of the widest choice and the height of the highest, in the
+    // combo's font: measured once for the choices it has.
+    wxSize GetWidestChoiceExtent() const;
     void Clear();
     void Append(const wxString& choice);
 
@@ -75,6 +78,9 @@ private:
 
     wxArrayString m_choices;
     int m_selection = wxNOT_FOUND;
+    // GetWidestChoiceExtent's answer and the font it was measured in.
+    mutable wxSize m_widestChoice = wxDefaultSize;
+    mutable wxFont m_widestFont;
     wxString m_value;
     // The list of choices in its popup, made at the first opening.
     wxPopupTransientWindow* m_pPopup = nullptr;

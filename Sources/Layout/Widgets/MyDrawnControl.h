@@ -1,10 +1,11 @@
 // The base of the controls that draw themselves (MyButton, MySlider,
-// MyValueBox, MyCombo). Their colours and font are kept for their own
+// MyValueBox, MyCombo, MyLabel). Their colours and font are kept for their own
 // drawing: the toolkit's style of the control, which takes a style sheet at
 // each change of a colour or font, is left as it is, and what the toolkit
 // would otherwise read from that style at each paint (the defaults) is the
-// system's, asked for once (DrawnControlAttributes). Their texts are measured
-// once for each text and font, not at every paint (DrawLine).
+// system's, asked for once (DrawnControlAttributes). A line of text is laid
+// out and drawn once for each text, font and colour, and then shown as a
+// picture at every paint (DrawLine).
 #pragma once
 
 #include "PanelLook.h"
@@ -27,33 +28,30 @@ public:
 protected:
     wxVisualAttributes GetDefaultAttributes() const override { return DrawnControlAttributes(); }
 
-    // Draws TEXT on DC in the control's font where wxDC::DrawLabel puts it
-    // in RECT with ALIGN (horizontal: wxALIGN_LEFT, wxALIGN_CENTRE_HORIZONTAL
-    // or wxALIGN_RIGHT; always centred in height). DrawLabel lays the text
-    // out twice to measure it before drawing it; a line's extent is kept here
-    // for as long as its text and font stay. Several lines go to DrawLabel.
-    void DrawLine(wxDC& dc, const wxString& text, const wxRect& rect, int align)
-    {
-        dc.SetFont(GetFont());
-        if (text.find('\n') != wxString::npos) {
-            dc.DrawLabel(text, rect, align | wxALIGN_CENTRE_VERTICAL);
-            return;
-        }
-        if (text != m_measuredText || !dc.GetFont().IsSameAs(m_measuredFont) || m_measured == wxDefaultSize) {
-            m_measuredText = text;
-            m_measuredFont = dc.GetFont();
-            m_measured = dc.GetTextExtent(text);
-        }
-        const int x = align & wxALIGN_RIGHT               ? rect.GetRight() - m_measured.x
-                      : align & wxALIGN_CENTRE_HORIZONTAL ? (rect.GetLeft() + rect.GetRight() + 1 - m_measured.x) / 2
-                                                          : rect.GetLeft();
-        dc.DrawText(text, x, (rect.GetTop() + rect.GetBottom() + 1 - m_measured.y) / 2);
-    }
+    // Draws TEXT on DC in the control's font and the DC's text colour where
+    // wxDC::DrawLabel puts it in RECT with ALIGN (horizontal: wxALIGN_LEFT,
+    // wxALIGN_CENTRE_HORIZONTAL or wxALIGN_RIGHT; always centred in height).
+    // Several lines go to DrawLabel.
+    void DrawLine(wxDC& dc, const wxString& text, const wxRect& rect, int align);
 
 private:
-    wxString m_measuredText;
-    wxFont m_measuredFont;
-    wxSize m_measured = wxDefaultSize;
+    // The line last drawn, laid out and drawn once on a clear picture kept
+    // where the window's drawing goes (the display's server for a window):
+    // laying a text out took most of a control's paint, and a page or the
+    // advanced mode paints hundreds of controls at once.
+    struct TextPicture {
+        wxString text;
+        wxFont font;
+        wxColour colour;
+        wxSize extent = wxDefaultSize; // the text's, as wxDC::GetTextExtent gives it
+        void* picture = nullptr;       // the text with a margin around it (a cairo surface), or none
+        TextPicture() = default;
+        TextPicture(const TextPicture&) = delete;
+        TextPicture& operator=(const TextPicture&) = delete;
+        ~TextPicture() { Drop(); }
+        void Drop();
+    };
+    TextPicture m_line;
 
     bool Changed(bool changed)
     {
