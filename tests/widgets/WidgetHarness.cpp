@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <ostream>
 
 std::ostream& operator<<(std::ostream& out, const SlideEvent& event)
@@ -77,6 +78,23 @@ bool SendKey(wxWindow* window, wxEventType type, int keyCode)
 wxColour PixelAt(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+wxColour Ink(const wxImage& picture, const wxColour& background)
+{
+    wxColour ink = background;
+    int most = 0;
+    for (int y = 0; y < picture.GetHeight(); y++)
+        for (int x = 0; x < picture.GetWidth(); x++) {
+            const wxColour c = PixelAt(picture, x, y);
+            const int d = std::abs(c.Red() - background.Red()) + std::abs(c.Green() - background.Green()) +
+                          std::abs(c.Blue() - background.Blue());
+            if (d > most) {
+                most = d;
+                ink = c;
+            }
+        }
+    return ink;
 }
 
 void RealWheel(int button)

@@ -58,6 +58,8 @@ template <class Widget> wxImage Picture(Widget* widget)
     return bitmap.ConvertToImage();
 }
 wxColour PixelAt(const wxImage& image, int x, int y);
+// The pixel of PICTURE that differs most from BACKGROUND: the heart of a text.
+wxColour Ink(const wxImage& picture, const wxColour& background);
 
 // Real input through the X server.
 void RealWheel(int button); // 4 up, 5 down: one notch

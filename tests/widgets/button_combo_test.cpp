@@ -270,24 +270,6 @@ TEST_F(ComboTest, WheelIsConsumed)
     EXPECT_EQ(combo->GetSelection(), 3);
 }
 
-// The pixel of PICTURE that differs most from BACKGROUND: the heart of the text.
-wxColour Ink(const wxImage& picture, const wxColour& background)
-{
-    wxColour ink = background;
-    int most = 0;
-    for (int y = 0; y < picture.GetHeight(); y++)
-        for (int x = 0; x < picture.GetWidth(); x++) {
-            const wxColour c = PixelAt(picture, x, y);
-            const int d = std::abs(c.Red() - background.Red()) + std::abs(c.Green() - background.Green()) +
-                          std::abs(c.Blue() - background.Blue());
-            if (d > most) {
-                most = d;
-                ink = c;
-            }
-        }
-    return ink;
-}
-
 int Distance(const wxColour& a, const wxColour& b)
 {
     return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue());

@@ -31,24 +31,6 @@ std::pair<int, int> InkColumns(const wxImage& image, const wxColour& background)
     return {first, last};
 }
 
-// The pixel of IMAGE farthest from BACKGROUND: the text's own colour where its strokes are whole.
-wxColour Ink(const wxImage& image, const wxColour& background)
-{
-    wxColour ink = background;
-    int most = -1;
-    for (int x = 0; x < image.GetWidth(); x++)
-        for (int y = 0; y < image.GetHeight(); y++) {
-            const wxColour c = PixelAt(image, x, y);
-            const int d = std::abs(c.Red() - background.Red()) + std::abs(c.Green() - background.Green()) +
-                          std::abs(c.Blue() - background.Blue());
-            if (d > most) {
-                most = d;
-                ink = c;
-            }
-        }
-    return ink;
-}
-
 } // namespace
 
 TEST_F(WidgetTest, ALabelDrawsItsTextWhereItIsAlignedInItsColourAlsoWhenDisabled)
