@@ -232,10 +232,17 @@ void MyAdvancedPanel::UpdateUI()
 
 void MyAdvancedPanel::FitTexts()
 {
-    m_pPresetPanel->FitTexts();
-    if (m_pKeypad->IsShownOnScreen())
+    // The advanced mode fits every column at each opening: the column is
+    // laid out again only the first time and where a size changed.
+    bool changed = m_pPresetPanel->FitTexts();
+    if (m_pKeypad->IsShownOnScreen() && !m_pKeypad->IsFittedOnScreen(m_pKeypad->GetFont())) {
         m_pKeypad->FitKeys(m_pKeypad->GetFont());
-    Layout();
+        changed = true;
+    }
+    if (changed || !m_bTextsFitted) {
+        m_bTextsFitted = true;
+        Layout();
+    }
 }
 
 void MyAdvancedPanel::ShowBusy()

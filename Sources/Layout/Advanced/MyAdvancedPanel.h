@@ -116,4 +116,6 @@ private:
     std::vector<int> m_copyTargets;
     MyCameraInfo m_copyValues;
     bool m_bCopying = false;
+    // FitTexts has laid the column out once.
+    bool m_bTextsFitted = false;
 };

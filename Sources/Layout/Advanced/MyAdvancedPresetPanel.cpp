@@ -86,14 +86,15 @@ void MyAdvancedPresetPanel::UpdateUI()
     }
 }
 
-void MyAdvancedPresetPanel::FitTexts()
+bool MyAdvancedPresetPanel::FitTexts()
 {
     const wxSize before = m_pEditor->GetBestSize();
     m_pEditor->FitCombos();
-    if (m_pEditor->GetBestSize() != before) {
-        Layout();
-        FitInside();
-    }
+    if (m_pEditor->GetBestSize() == before)
+        return false;
+    Layout();
+    FitInside();
+    return true;
 }
 
 void MyAdvancedPresetPanel::SetBusy(bool)

@@ -44,7 +44,8 @@ public:
     // The editor shows the record again.
     void UpdateUI();
     // The editor's controls sized again from their texts, once on the screen.
-    void FitTexts();
+    // True when that changed the editor's size (the panel is laid out again).
+    bool FitTexts();
 
     using ReadDone = std::function<void(bool ok, const wxString& failed)>;
     using WriteDone = std::function<void(const WriteBackOutcome& outcome)>;

@@ -23,6 +23,10 @@ void MyKeypad::SetSession(CameraSession* session)
 
 void MyKeypad::FitKeys(const wxFont& font)
 {
+    if (IsShownOnScreen()) {
+        m_bFittedOnScreen = true;
+        m_fittedFont = font;
+    }
     SetFont(font);
     for (wxWindow* child : GetChildren())
         child->SetFont(font);

@@ -22,9 +22,13 @@ public:
     // of a narrow column. Again once on the screen: only then does the
     // toolkit tell the size of the tens' drop button exactly.
     void FitKeys(const wxFont& font);
+    // FitKeys has run on the screen in FONT: nothing is left to fit.
+    bool IsFittedOnScreen(const wxFont& font) const { return m_bFittedOnScreen && font.IsSameAs(m_fittedFont); }
 
 private:
     bool m_bFitted = false;
+    bool m_bFittedOnScreen = false;
+    wxFont m_fittedFont;
     MyCameraInfo* m_pCameraInfo = nullptr;
     wxString m_strCameraAddress;
 };
