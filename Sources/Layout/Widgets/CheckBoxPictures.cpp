@@ -1,13 +1,12 @@
 #include "CheckBoxPictures.h"
 
+#include "PanelLook.h"
+
 #include <wx/dc.h>
-#include <wx/dcgraph.h>
 #include <wx/graphics.h>
-#include <wx/image.h>
 #include <wx/renderer.h>
 #include <wx/window.h>
 
-#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -30,17 +29,11 @@ public:
         // The theme draws a little beyond the box (its shadow): the picture has room around it.
         const wxRect room = wxRect(rect).Inflate(kMargin);
         wxGraphicsBitmap& picture = m_pictures[std::make_tuple(flags, rect.width, rect.height)];
-        if (picture.IsNull()) {
-            wxImage image(room.GetSize());
-            image.InitAlpha();
-            std::fill_n(image.GetAlpha(), room.width * room.height, 0);
-            {
-                wxGCDC drawn(wxGraphicsContext::Create(image)); // writes into the image when it ends
+        if (picture.IsNull())
+            picture = ClearPicture(room.GetSize(), [&](wxDC& drawn) {
                 wxDelegateRendererNative::DrawCheckBox(win, drawn, wxRect(wxPoint(kMargin, kMargin), rect.GetSize()),
                                                        flags);
-            }
-            picture = wxGraphicsRenderer::GetDefaultRenderer()->CreateBitmapFromImage(image);
-        }
+            });
         gc->DrawBitmap(picture, room.x, room.y, room.width, room.height);
     }
 

@@ -1,6 +1,7 @@
 #include "MySlider.h"
 
 #include "MyEvents.h"
+#include "PanelLook.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/graphics.h>
@@ -16,11 +17,11 @@ constexpr int kKnobPen = 2;
 // The square the knob's picture covers, its centre at the middle.
 constexpr int kKnobPicture = 2 * (kKnobRadius + kKnobPen);
 
-void DrawKnob(wxGraphicsContext& gc, const wxColour& colour, double x, double y)
+void DrawKnob(wxDC& dc, const wxColour& colour, int x, int y)
 {
-    gc.SetBrush(wxBrush(colour));
-    gc.SetPen(wxPen(*wxWHITE, kKnobPen));
-    gc.DrawEllipse(x - kKnobRadius, y - kKnobRadius, 2 * kKnobRadius, 2 * kKnobRadius);
+    dc.SetBrush(wxBrush(colour));
+    dc.SetPen(wxPen(*wxWHITE, kKnobPen));
+    dc.DrawCircle(x, y, kKnobRadius);
 }
 
 // The knob of COLOUR drawn once, antialiased, on a clear square: a page
@@ -30,16 +31,9 @@ const wxGraphicsBitmap& KnobPicture(const wxColour& colour)
 {
     static std::map<wxUint32, wxGraphicsBitmap> pictures;
     wxGraphicsBitmap& picture = pictures[colour.GetRGBA()];
-    if (picture.IsNull()) {
-        wxImage image(kKnobPicture, kKnobPicture);
-        image.InitAlpha();
-        std::fill_n(image.GetAlpha(), kKnobPicture * kKnobPicture, 0);
-        if (wxGraphicsContext* gc = wxGraphicsContext::Create(image)) {
-            DrawKnob(*gc, colour, kKnobPicture / 2, kKnobPicture / 2);
-            delete gc; // writes the drawing into the image
-        }
-        picture = wxGraphicsRenderer::GetDefaultRenderer()->CreateBitmapFromImage(image);
-    }
+    if (picture.IsNull())
+        picture = ClearPicture(wxSize(kKnobPicture, kKnobPicture),
+                               [&](wxDC& dc) { DrawKnob(dc, colour, kKnobPicture / 2, kKnobPicture / 2); });
     return picture;
 }
 
@@ -131,11 +125,8 @@ void MySlider::DrawOn(wxDC& dc)
     if (wxGraphicsContext* gc = dc.GetGraphicsContext())
         gc->DrawBitmap(KnobPicture(knob), m_model.KnobX() - kKnobPicture / 2, m_model.KnobY() - kKnobPicture / 2,
                        kKnobPicture, kKnobPicture);
-    else {
-        dc.SetBrush(wxBrush(knob));
-        dc.SetPen(wxPen(*wxWHITE, kKnobPen));
-        dc.DrawCircle(m_model.KnobX(), m_model.KnobY(), kKnobRadius);
-    }
+    else
+        DrawKnob(dc, knob, m_model.KnobX(), m_model.KnobY());
 }
 
 void MySlider::OnPaint(wxPaintEvent&)

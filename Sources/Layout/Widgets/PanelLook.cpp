@@ -2,8 +2,10 @@
 
 #include "WidgetLogic.h"
 
+#include <wx/dcgraph.h>
 #include <wx/dir.h>
 #include <wx/fontenum.h>
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgout.h>
 
@@ -124,4 +126,16 @@ const wxVisualAttributes& DrawnControlAttributes()
 {
     static const wxVisualAttributes attributes = wxWindow::GetClassDefaultAttributes();
     return attributes;
+}
+
+wxGraphicsBitmap ClearPicture(const wxSize& size, const std::function<void(wxDC&)>& draw)
+{
+    wxImage image(size);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), size.x * size.y, 0);
+    {
+        wxGCDC dc(wxGraphicsContext::Create(image)); // writes into the image when it ends
+        draw(dc);
+    }
+    return wxGraphicsRenderer::GetDefaultRenderer()->CreateBitmapFromImage(image);
 }

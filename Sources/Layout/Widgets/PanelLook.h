@@ -6,8 +6,13 @@
 
 #include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 #include <wx/string.h>
 #include <wx/window.h>
+
+#include <functional>
+
+class wxDC;
 
 // Panel colours.
 inline wxColour PanelBackgroundColour()
@@ -54,3 +59,8 @@ wxString PanelFaceName(const wxString& face);
 // window colours and font, asked for once. The toolkit's own answer for a
 // control reads the control's style anew at each paint.
 const wxVisualAttributes& DrawnControlAttributes();
+
+// A picture of SIZE drawn once by DRAW on a clear device, kept to be drawn
+// again and again (a slider's knob, a list's check box): what DRAW leaves
+// untouched stays clear.
+wxGraphicsBitmap ClearPicture(const wxSize& size, const std::function<void(wxDC&)>& draw);
