@@ -12,6 +12,7 @@
 #include "StationFile.h"
 #include "VISCAEngine.h"
 #include "PanelLook.h"
+#include "CheckBoxPictures.h"
 
 #include <wx/cmdline.h>
 #include <wx/log.h>
@@ -139,6 +140,8 @@ bool MyApp::OnInit()
     // converter wxWidgets makes on first use: make it here, before they run.
     (void)wxConvWhateverWorks;
     StartDetectThread();
+    // After the window: the first checked camera finds the theme's icon decoder loaded.
+    m_iconDecoderLoad = LoadIconDecoderInBackground();
     return true;
 }
 
@@ -160,6 +163,8 @@ void MyApp::StartDetectThread()
 
 int MyApp::OnExit()
 {
+    if (m_iconDecoderLoad.joinable())
+        m_iconDecoderLoad.join();
     SetMainFrame(nullptr);
     // A settings file being saved or read is finished first; what it would
     // have shown is dropped with the events still queued.

@@ -8,6 +8,7 @@
 #include <wx/thread.h>
 
 #include <memory>
+#include <thread>
 
 class CNDIDetectThread;
 class MyLayout2;
@@ -62,6 +63,7 @@ private:
     MyLayout2* m_pLayout = nullptr;
     bool m_bFresh = false;
     std::unique_ptr<CameraSession> m_pSession;
+    std::thread m_iconDecoderLoad; // joined in OnExit
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake g++ make pkg-config clang libclang-rt-14-dev clang-format
-          libwxgtk3.2-dev libyuv-dev libcairo2-dev libfontconfig-dev libglib2.0-dev libserialport-dev libgtest-dev googletest
+          libwxgtk3.2-dev libyuv-dev libcairo2-dev libfontconfig-dev libglib2.0-dev libgdk-pixbuf-2.0-dev libserialport-dev libgtest-dev googletest
           libbenchmark-dev nlohmann-json3-dev fonts-liberation2 fonts-liberation  # the Arial faces; Sans Narrow is only in the older one
           xvfb xauth iproute2 procps
           libavahi-client3)  # the vendor's NDI runtime needs it

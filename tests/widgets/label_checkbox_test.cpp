@@ -9,8 +9,12 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +33,30 @@ std::pair<int, int> InkColumns(const wxImage& image, const wxColour& background)
                 break;
             }
     return {first, last};
+}
+
+// Whether the process has a shared object loaded whose file name contains PART.
+bool Loaded(const char* part)
+{
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, size_t, void* wanted) {
+                   return info->dlpi_name && strstr(info->dlpi_name, static_cast<const char*>(wanted)) ? 1 : 0;
+               },
+               const_cast<char*>(part)) != 0;
+}
+
+// Whether the picture library knows a vector format (without loading its decoder).
+bool VectorDecoderInstalled()
+{
+    GSList* formats = gdk_pixbuf_get_formats();
+    bool svg = false;
+    for (GSList* format = formats; format; format = format->next) {
+        gchar* name = gdk_pixbuf_format_get_name(static_cast<GdkPixbufFormat*>(format->data));
+        svg = svg || strcmp(name, "svg") == 0;
+        g_free(name);
+    }
+    g_slist_free(formats);
+    return svg;
 }
 
 } // namespace
@@ -118,4 +146,15 @@ TEST_F(WidgetTest, CheckBoxesAreTheToolkitsDrawingKeptForEachState)
         pictures[checked] = first;
     }
     EXPECT_GT(differ(pictures[0], pictures[1]), 64) << "a checked box is not an empty one";
+}
+
+TEST_F(WidgetTest, TheIconDecoderIsLoadedOnAThreadOfItsOwn)
+{
+    if (!VectorDecoderInstalled())
+        GTEST_SKIP() << "the picture library has no vector decoder here";
+    ASSERT_FALSE(Loaded("pixbufloader-svg")) << "loaded before the test";
+    std::thread load = LoadIconDecoderInBackground();
+    ASSERT_TRUE(load.joinable());
+    load.join();
+    EXPECT_TRUE(Loaded("pixbufloader-svg"));
 }

@@ -7,6 +7,10 @@
 #include <wx/renderer.h>
 #include <wx/window.h>
 
+#ifdef __WXGTK__
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#endif
+
 #include <map>
 #include <tuple>
 
@@ -51,4 +55,24 @@ void UseCheckBoxPictures()
         return;
     used = true;
     delete wxRendererNative::Set(new CheckBoxPictures);
+}
+
+std::thread LoadIconDecoderInBackground()
+{
+#ifdef __WXGTK__
+    return std::thread([] {
+        // A one-pixel drawing decoded through the picture library loads the
+        // decoder as the toolkit's icons would (the library serialises its
+        // loading of decoders).
+        static const char kDrawing[] = "<svg xmlns='http://www.w3.org/2000/svg' width='1' height='1'/>";
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("svg", nullptr);
+        if (!loader)
+            return; // no vector decoder installed: nothing to load
+        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(kDrawing), sizeof kDrawing - 1, nullptr);
+        gdk_pixbuf_loader_close(loader, nullptr);
+        g_object_unref(loader);
+    });
+#else
+    return {};
+#endif
 }
