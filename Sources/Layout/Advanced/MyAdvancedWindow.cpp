@@ -45,8 +45,17 @@ public:
             height = m_least.y + spare;
             pictureWidth = std::max(m_least.x, (height * 16 + 4) / 9);
         }
+        // Only the picture's least size changed since CalcMin: its item is
+        // measured again, not the column's whole tree of controls.
+        wxSizerItem* item = GetItem(m_picture);
+        const wxSize before = item->GetMinSizeWithBorder();
         m_picture->SetMinSize(wxSize(pictureWidth, height));
-        wxBoxSizer::RepositionChildren(wxBoxSizer::CalcMin());
+        item->CalcMin();
+        const wxSize after = item->GetMinSizeWithBorder();
+        wxSize least = minSize;
+        least.y += after.y - before.y;
+        least.x = std::max(least.x, after.x);
+        wxBoxSizer::RepositionChildren(least);
     }
 
 private:
