@@ -26,6 +26,10 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
     int OnExit() override;
+    // Left to right: the station sets no locale of its own, so the toolkit's
+    // is C, whose layout that is. Answered here, the toolkit does not build
+    // its table of every language at the first window.
+    wxLayoutDirection GetLayoutDirection() const override { return wxLayout_LeftToRight; }
 
     // Stops the discovery thread and returns when it is gone.
     void StopThread();

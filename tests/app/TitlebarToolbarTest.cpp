@@ -5,6 +5,7 @@
 
 #include "MyIcons.h"
 #include "MyInfoDialog.h"
+#include "MyLabel.h"
 #include "MyListCtrl.h"
 #include "MySerialPort.h"
 #include "MySimpleWindow.h"

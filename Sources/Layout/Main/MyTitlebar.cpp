@@ -2,12 +2,12 @@
 
 #include "MyEvents.h"
 #include "MyIcons.h"
+#include "MyLabel.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
-#include <wx/stattext.h>
 #include <wx/utils.h>
 
 namespace {
@@ -59,7 +59,7 @@ MyTitlebar::MyTitlebar(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     m_pLogo = new wxStaticBitmap(this, wxID_ANY, MyIcons::Bundle("logo", wxSize(24, 24)));
     sizer->Add(m_pLogo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
-    m_pTitle = new wxStaticText(this, wxID_ANY, _("TAVLIN Manager"));
+    m_pTitle = new MyLabel(this, wxID_ANY, _("TAVLIN Manager"));
     m_pTitle->SetForegroundColour(wxColour(190, 190, 190));
     m_pTitle->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Arial New"));
     sizer->Add(m_pTitle, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);

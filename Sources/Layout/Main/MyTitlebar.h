@@ -10,7 +10,7 @@
 #include <functional>
 
 class wxStaticBitmap;
-class wxStaticText;
+class MyLabel;
 
 class MyTitlebar : public wxPanel {
 public:
@@ -39,7 +39,7 @@ public:
     virtual void OnDoubleClick(wxMouseEvent& event);
 
     wxStaticBitmap* m_pLogo = nullptr;
-    wxStaticText* m_pTitle = nullptr;
+    MyLabel* m_pTitle = nullptr;
     wxBitmapButton* m_pMinimize = nullptr;
     wxBitmapButton* m_pMaximize = nullptr;
     wxBitmapButton* m_pClose = nullptr;
