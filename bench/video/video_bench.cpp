@@ -344,7 +344,7 @@ int Station(char* program, bool vendor, bool highQuality, int count, StationFigu
     // Without a window manager nothing maximises the window: give it the screen.
     frame->SetSize(wxGetClientDisplayRect());
     // High quality: the cameras' full 1920 x 1080 pictures, scaled with the box filter.
-    wxToggleButton* hq = frame->GetToolbar()->m_pHighQuality;
+    MyToolButton* hq = frame->GetToolbar()->m_pHighQuality;
     hq->SetValue(highQuality);
     wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, hq->GetId());
     toggle.SetEventObject(hq);

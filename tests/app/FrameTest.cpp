@@ -27,7 +27,7 @@
 
 namespace {
 
-void Click(wxButton* button)
+void Click(wxWindow* button)
 {
     ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
@@ -35,7 +35,7 @@ void Click(wxButton* button)
     button->GetEventHandler()->ProcessEvent(event);
 }
 
-void Toggle(wxToggleButton* button, bool on)
+void Toggle(MyToolButton* button, bool on)
 {
     button->SetValue(on);
     wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
@@ -340,7 +340,7 @@ TEST_F(MainFrame, SwitchesBetweenSimpleFullAndAdvancedModes)
     EXPECT_FALSE(Frame()->GetMainSplitter()->IsShown());
     EXPECT_TRUE(Frame()->GetAdvancedWindow()->IsShown());
     EXPECT_TRUE(Tools()->m_pSimple->IsEnabled());
-    for (wxButton* off : {Tools()->m_pAdvanced, Tools()->m_pFull, Tools()->m_pLog, Tools()->m_pAddress})
+    for (MyToolButton* off : {Tools()->m_pAdvanced, Tools()->m_pFull, Tools()->m_pLog, Tools()->m_pAddress})
         EXPECT_FALSE(off->IsEnabled()) << off->GetLabel();
 
     // In advanced mode a selection only enables Web, and the full view is refused.
@@ -355,7 +355,7 @@ TEST_F(MainFrame, SwitchesBetweenSimpleFullAndAdvancedModes)
     EXPECT_TRUE(Frame()->GetMainSplitter()->IsShown());
     EXPECT_FALSE(Frame()->GetAdvancedWindow()->IsShown());
     EXPECT_FALSE(Tools()->m_pSimple->IsEnabled());
-    for (wxButton* on : {Tools()->m_pAdvanced, Tools()->m_pFull, Tools()->m_pLog, Tools()->m_pAddress})
+    for (MyToolButton* on : {Tools()->m_pAdvanced, Tools()->m_pFull, Tools()->m_pLog, Tools()->m_pAddress})
         EXPECT_TRUE(on->IsEnabled()) << on->GetLabel();
 }
 

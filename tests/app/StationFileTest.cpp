@@ -28,9 +28,15 @@ protected:
 
     void Press(wxAnyButton* button)
     {
-        const bool toggle = dynamic_cast<wxToggleButton*>(button) != nullptr;
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    void Press(MyToolButton* button)
+    {
+        const bool toggle = button->IsToggle();
         if (toggle)
-            static_cast<wxToggleButton*>(button)->SetValue(!static_cast<wxToggleButton*>(button)->GetValue());
+            button->SetValue(!button->GetValue());
         wxCommandEvent click(toggle ? wxEVT_TOGGLEBUTTON : wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);

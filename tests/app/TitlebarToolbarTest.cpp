@@ -13,13 +13,13 @@
 #include "MyToolbar.h"
 #include "MyEvents.h"
 
+#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/rawbmp.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
-#include <dlfcn.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -38,7 +38,7 @@ std::vector<bool> EnabledStates(MyToolbar* t)
             t->m_pFull->IsEnabled(),        t->m_pInfo->IsEnabled()};
 }
 
-std::vector<wxAnyButton*> Buttons(MyToolbar* t)
+std::vector<MyToolButton*> Buttons(MyToolbar* t)
 {
     return {t->m_pRefresh, t->m_pSerialPort, t->m_pWeb,    t->m_pHighQuality, t->m_pAddress, t->m_pLog,
             t->m_pOSD,     t->m_pAdvanced,   t->m_pSimple, t->m_pFull,        t->m_pInfo};
@@ -111,13 +111,19 @@ protected:
 
     bool Press(wxAnyButton* button)
     {
-        const bool toggle = dynamic_cast<wxToggleButton*>(button) != nullptr;
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        return button->GetEventHandler()->ProcessEvent(click);
+    }
+    bool Press(MyToolButton* button)
+    {
+        const bool toggle = button->IsToggle();
         if (toggle)
-            static_cast<wxToggleButton*>(button)->SetValue(!static_cast<wxToggleButton*>(button)->GetValue());
+            button->SetValue(!button->GetValue());
         wxCommandEvent click(toggle ? wxEVT_TOGGLEBUTTON : wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);
         if (toggle)
-            click.SetInt(static_cast<wxToggleButton*>(button)->GetValue());
+            click.SetInt(button->GetValue());
         return button->GetEventHandler()->ProcessEvent(click);
     }
 
@@ -191,6 +197,116 @@ TEST_F(Chrome, EveryImageIsAVectorDrawingThatStaysSharpAtEveryScale)
     EXPECT_TRUE(Frame()->GetIcons().GetIconCount() > 0) << "the frame's icon is the logo";
 }
 
+// What the button's drawing has within AREA: its brightest and darkest grey
+// level and how many pixels are yellow.
+struct Inks {
+    int brightest = 0, darkest = 255, yellow = 0;
+};
+Inks InksOf(MyToolButton* button, const wxRect& area)
+{
+    wxBitmap bitmap(button->GetSize());
+    {
+        wxMemoryDC dc(bitmap);
+        button->DrawOn(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    Inks inks;
+    for (int y = area.y; y < area.GetBottom(); y++) {
+        for (int x = area.x; x < area.GetRight(); x++) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            if (r > 200 && b < 140 && r - b > 80) {
+                inks.yellow++;
+                continue;
+            }
+            inks.brightest = std::max(inks.brightest, (r + g + b) / 3);
+            inks.darkest = std::min(inks.darkest, (r + g + b) / 3);
+        }
+    }
+    return inks;
+}
+
+TEST_F(Chrome, AToolButtonDrawsItsStateInItsImageAndClicksOnARelease)
+{
+    StartApp();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tool buttons", wxDefaultPosition, wxSize(400, 100));
+    auto* plain = new MyToolButton(frame, "Refresh", "refresh");
+    auto* toggle = new MyToolButton(frame, "High quality", "high-quality", true);
+    for (MyToolButton* b : {plain, toggle}) {
+        b->SetBackgroundColour(wxColour(120, 120, 120));
+        b->SetSize(b->GetBestSize());
+    }
+    toggle->Move(0, 40);
+    frame->Show();
+    const wxSize size = plain->GetSize();
+    const wxRect image(0, 0, 16, size.y), label(16 + 1, 0, size.x - 16 - 1, size.y);
+    enum Look { NORMAL, HOVER, PRESSED, DISABLED };
+    auto mouse = [](MyToolButton* b, wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(b);
+        event.SetPosition(at);
+        b->GetEventHandler()->ProcessEvent(event);
+    };
+    // The image in the ink of the look (light grey, yellow, nearly black or
+    // dim grey on the grey of the bar); the label dims when disabled.
+    auto looks = [&](MyToolButton* b, Look look, const char* state) {
+        SCOPED_TRACE(state);
+        const Inks drawn = InksOf(b, image), written = InksOf(b, label);
+        EXPECT_EQ(drawn.yellow > 8, look == HOVER) << drawn.yellow;
+        EXPECT_EQ(drawn.darkest < 50, look == PRESSED) << drawn.darkest;
+        if (look == NORMAL || look == DISABLED) {
+            EXPECT_NEAR(drawn.brightest, look == NORMAL ? 0xf0 : 0xa6, 12);
+        }
+        EXPECT_NEAR(written.brightest, look == DISABLED ? 172 : 245, 12);
+        EXPECT_EQ(written.yellow, 0);
+    };
+    int clicks = 0, toggles = 0, lastValue = -1;
+    plain->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { clicks++; });
+    toggle->Bind(wxEVT_TOGGLEBUTTON, [&](wxCommandEvent& e) {
+        toggles++;
+        lastValue = e.GetInt();
+    });
+    const wxPoint inside(5, 5), outside(size.x + 20, 5);
+
+    looks(plain, NORMAL, "normal");
+    mouse(plain, wxEVT_ENTER_WINDOW, inside);
+    looks(plain, HOVER, "under the pointer");
+    mouse(plain, wxEVT_LEFT_DOWN, inside);
+    looks(plain, PRESSED, "pressed");
+    EXPECT_EQ(clicks, 0) << "a press alone does not click";
+    mouse(plain, wxEVT_LEFT_UP, inside);
+    EXPECT_EQ(clicks, 1);
+    looks(plain, HOVER, "released");
+    // A press released away from the button is no click.
+    mouse(plain, wxEVT_LEFT_DOWN, inside);
+    mouse(plain, wxEVT_LEAVE_WINDOW, outside);
+    mouse(plain, wxEVT_LEFT_UP, outside);
+    EXPECT_EQ(clicks, 1);
+    looks(plain, NORMAL, "left");
+    wxKeyEvent space(wxEVT_KEY_DOWN);
+    space.m_keyCode = WXK_SPACE;
+    plain->GetEventHandler()->ProcessEvent(space);
+    EXPECT_EQ(clicks, 2) << "Space clicks";
+    plain->Disable();
+    looks(plain, DISABLED, "disabled");
+    plain->Enable();
+    looks(plain, NORMAL, "enabled again");
+
+    // A toggle stays pressed in while its value is on and says so with each click.
+    for (int value : {1, 0}) {
+        mouse(toggle, wxEVT_LEFT_DOWN, inside);
+        mouse(toggle, wxEVT_LEFT_UP, inside);
+        EXPECT_EQ(lastValue, value);
+        EXPECT_EQ(toggle->GetValue(), value == 1);
+        looks(toggle, value ? PRESSED : NORMAL, value ? "toggled on" : "toggled off");
+    }
+    EXPECT_EQ(toggles, 2);
+    EXPECT_EQ(clicks, 2) << "the toggle sends no plain click";
+    toggle->SetValue(true);
+    looks(toggle, PRESSED, "set on");
+    EXPECT_EQ(toggles, 2) << "setting the value is no click";
+    frame->Destroy();
+}
+
 TEST_F(Chrome, TitlebarShowsTheLogoTheTitleAndThreeWindowButtons)
 {
     StartApp();
@@ -209,13 +325,8 @@ TEST_F(Chrome, TitlebarShowsTheLogoTheTitleAndThreeWindowButtons)
     Press(Bar()->m_pMaximize);
     ASSERT_TRUE(RunLoopUntil([&] { return !Frame()->IsFrameMaximized(); }));
     EXPECT_EQ(Bar()->m_pMaximize->GetToolTipText(), "Maximize");
-    for (wxAnyButton* b : Buttons(Tools())) {
-        EXPECT_TRUE(b->GetBitmap().IsOk()) << b->GetLabel();
-        EXPECT_TRUE(b->GetBitmapCurrent().IsOk()) << b->GetLabel();
-        EXPECT_TRUE(b->GetBitmapPressed().IsOk()) << b->GetLabel();
-        EXPECT_TRUE(b->GetBitmapDisabled().IsOk()) << b->GetLabel();
+    for (MyToolButton* b : Buttons(Tools()))
         EXPECT_FALSE(b->GetLabel().empty());
-    }
 }
 
 TEST_F(Chrome, DraggingTheTitlebarMovesTheFrameOnlyWhenItIsNotMaximised)
@@ -385,7 +496,7 @@ TEST_F(Chrome, EachToolbarButtonStartsItsCommand)
 
     struct Case {
         const char* button;
-        wxAnyButton* which;
+        MyToolButton* which;
         std::function<bool()> happened;
     } cases[] = {
         {"Serial port", t->m_pSerialPort, [&] { return dialogs.serial == 1; }},
@@ -444,6 +555,8 @@ TEST_F(Chrome, NothingOverlapsAtTheMinimumSizeOrOnALargeScreen)
                 int needed = items[i]->GetTextExtent(items[i]->GetLabel()).x;
                 if (auto* button = dynamic_cast<wxAnyButton*>(items[i]); button && button->GetBitmap().IsOk())
                     needed += button->GetBitmap().GetLogicalWidth();
+                if (dynamic_cast<MyToolButton*>(items[i]))
+                    needed += items[i]->FromDIP(16); // its image
                 EXPECT_GE(r.width, needed) << items[i]->GetLabel() << " does not fit";
                 for (size_t j = i + 1; j < items.size(); j++)
                     EXPECT_FALSE(r.Intersects(items[j]->GetRect()))
@@ -451,20 +564,13 @@ TEST_F(Chrome, NothingOverlapsAtTheMinimumSizeOrOnALargeScreen)
             }
         }
         // Left to right in the toolbar's order, the stretching space after Serial port.
-        const std::vector<wxAnyButton*> order = Buttons(Tools());
-        const std::vector<wxAnyButton*> shown = {order[0], order[1], order[2], order[3], order[6], order[4],
-                                                 order[5], order[7], order[8], order[9], order[10]};
+        const std::vector<MyToolButton*> order = Buttons(Tools());
+        const std::vector<MyToolButton*> shown = {order[0], order[1], order[2], order[3], order[6], order[4],
+                                                  order[5], order[7], order[8], order[9], order[10]};
         for (size_t i = 1; i < shown.size(); i++)
             EXPECT_LT(shown[i - 1]->GetRect().GetRight(), shown[i]->GetRect().GetLeft()) << shown[i]->GetLabel();
         EXPECT_GT(Tools()->m_pWeb->GetRect().x - Tools()->m_pSerialPort->GetRect().GetRight(), 20);
     }
-    // Every toolbar button is flat: a raised button (GTK's toggle by default)
-    // draws its label with a shadow that reads as two labels on top of each other.
-    using GetRelief = int (*)(void*);
-    auto relief = reinterpret_cast<GetRelief>(dlsym(RTLD_DEFAULT, "gtk_button_get_relief"));
-    ASSERT_NE(relief, nullptr);
-    for (wxAnyButton* b : Buttons(Tools()))
-        EXPECT_EQ(relief(b->GetHandle()), 2 /* GTK_RELIEF_NONE */) << b->GetLabel();
 }
 
 } // namespace

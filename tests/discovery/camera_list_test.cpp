@@ -301,7 +301,7 @@ TEST_F(CameraList, DeletingARowMovesTheTableWithIt)
     EXPECT_EQ(table[countBefore - 1].m_strIPAddress, "") << "the freed entry is a fresh record";
 
     // High quality is taken into the record of the camera being checked.
-    wxToggleButton* hq = Frame()->GetToolbar()->m_pHighQuality;
+    MyToolButton* hq = Frame()->GetToolbar()->m_pHighQuality;
     hq->SetValue(true);
     wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, hq->GetId());
     toggle.SetEventObject(hq);

@@ -96,7 +96,7 @@ std::string StartsAndExits(const std::string& log)
     }
 }
 
-void Click(wxButton* button)
+void Click(wxWindow* button)
 {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);

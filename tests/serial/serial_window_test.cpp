@@ -90,7 +90,7 @@ protected:
         Press(Frame()->GetToolbar()->m_pSerialPort);
         ASSERT_EQ(answer.m_shown, 1);
     }
-    void Press(wxButton* button)
+    void Press(wxWindow* button)
     {
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());
         click.SetEventObject(button);

@@ -1,66 +1,13 @@
 #include "MyToolbar.h"
 
-#include "MyIcons.h"
+#include "MyToolButton.h"
 
-#include <wx/button.h>
 #include <wx/dcclient.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/tglbtn.h>
-
-#include <dlfcn.h>
 
 namespace {
 
-// GTK draws a toggle button raised, with a shadowed label, whatever its
-// border style: the toolbar's toggle is made flat like the other buttons
-// (through the toolkit's own function, looked up in the running program).
-void MakeFlat(wxWindow* button)
-{
-#ifdef __WXGTK__
-    using SetRelief = void (*)(void* button, int relief);
-    if (auto setRelief = reinterpret_cast<SetRelief>(dlsym(RTLD_DEFAULT, "gtk_button_set_relief")))
-        setRelief(button->GetHandle(), 2 /* GTK_RELIEF_NONE */);
-#endif
-}
-
 const wxColour kBackground(120, 120, 120);
-const wxColour kLabel(245, 245, 245);
-const wxColour kLabelDisabled(172, 172, 172);
-// The drawings are 16 x 16, in (240, 240, 240); the other looks swap that colour.
-const wxSize kImageSize(16, 16);
-const char* const kInk = "#f0f0f0";
-const char* const kHover = "#ffd84a";
-const char* const kPressed = "#1e1e1e";
-const char* const kDisabled = "#a6a6a6";
-
-// A toolbar button (plain or toggle) with its images in every state and a
-// label that dims with the image when the button is disabled.
-template <class Base> class ToolButton : public Base {
-public:
-    ToolButton(wxWindow* parent, const wxString& label, const char* drawing)
-        : Base(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxBU_EXACTFIT)
-    {
-        this->SetBackgroundColour(kBackground);
-        this->SetBitmap(MyIcons::Bundle(drawing, kImageSize));
-        this->SetBitmapCurrent(MyIcons::Bundle(drawing, kImageSize, {{kInk, kHover}}));
-        this->SetBitmapPressed(MyIcons::Bundle(drawing, kImageSize, {{kInk, kPressed}}));
-        this->SetBitmapDisabled(MyIcons::Bundle(drawing, kImageSize, {{kInk, kDisabled}}));
-        this->SetBitmapPosition(wxLEFT);
-        this->SetBitmapMargins(4, 0);
-        // Colour and font after the images: the label is styled as it is shown.
-        this->SetForegroundColour(kLabel);
-        // One font for every label (the theme would make the toggle's bold).
-        this->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    }
-
-    bool Enable(bool enable = true) override
-    {
-        const bool changed = Base::Enable(enable);
-        this->SetForegroundColour(enable ? kLabel : kLabelDisabled);
-        return changed;
-    }
-};
 
 } // namespace
 
@@ -70,8 +17,9 @@ MyToolbar::MyToolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     SetBackgroundColour(kBackground);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
 
-    auto button = [&](const wxString& label, const char* drawing) {
-        auto* b = new ToolButton<wxButton>(this, label, drawing);
+    auto button = [&](const wxString& label, const char* drawing, bool toggle = false) {
+        auto* b = new MyToolButton(this, label, drawing, toggle);
+        b->SetBackgroundColour(kBackground);
         sizer->Add(b, 0, wxALL, 3);
         return b;
     };
@@ -81,9 +29,7 @@ MyToolbar::MyToolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     m_pSerialPort = button(_("Serial port"), "serial-port");
     sizer->Add(20, 0, 1, wxALL, 3);
     m_pWeb = button(_("Web"), "web");
-    m_pHighQuality = new ToolButton<wxToggleButton>(this, _("High quality"), "high-quality");
-    MakeFlat(m_pHighQuality);
-    sizer->Add(m_pHighQuality, 0, wxALL, 3);
+    m_pHighQuality = button(_("High quality"), "high-quality", true);
     m_pOSD = button(_("OSD"), "osd");
     sizer->Add(10, 0, 0, wxALL, 3);
     m_pAddress = button(_("Address"), "address");

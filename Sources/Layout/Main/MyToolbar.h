@@ -1,14 +1,12 @@
 // The row of command buttons under the title bar, each an image with its
-// label. The frame binds the buttons to its handlers and enables them by
+// label (MyToolButton). The frame binds the buttons to its handlers and enables them by
 // their rules (ToolbarRules); a disabled button looks so, image and label.
 #pragma once
 
+#include "MyToolButton.h"
 #include "ToolbarRules.h"
 
 #include <wx/panel.h>
-
-class wxButton;
-class wxToggleButton;
 
 class MyToolbar : public wxPanel {
 public:
@@ -20,15 +18,15 @@ public:
     virtual void OnPaint(wxPaintEvent& event);
     virtual void OnSize(wxSizeEvent& event);
 
-    wxButton* m_pRefresh = nullptr;
-    wxButton* m_pSerialPort = nullptr;
-    wxButton* m_pWeb = nullptr;
-    wxToggleButton* m_pHighQuality = nullptr;
-    wxButton* m_pAddress = nullptr;
-    wxButton* m_pLog = nullptr;
-    wxButton* m_pOSD = nullptr;
-    wxButton* m_pAdvanced = nullptr;
-    wxButton* m_pSimple = nullptr;
-    wxButton* m_pFull = nullptr;
-    wxButton* m_pInfo = nullptr;
+    MyToolButton* m_pRefresh = nullptr;
+    MyToolButton* m_pSerialPort = nullptr;
+    MyToolButton* m_pWeb = nullptr;
+    MyToolButton* m_pHighQuality = nullptr;
+    MyToolButton* m_pAddress = nullptr;
+    MyToolButton* m_pLog = nullptr;
+    MyToolButton* m_pOSD = nullptr;
+    MyToolButton* m_pAdvanced = nullptr;
+    MyToolButton* m_pSimple = nullptr;
+    MyToolButton* m_pFull = nullptr;
+    MyToolButton* m_pInfo = nullptr;
 };
