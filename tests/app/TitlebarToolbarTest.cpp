@@ -313,11 +313,36 @@ TEST_F(Chrome, TitlebarShowsTheLogoTheTitleAndThreeWindowButtons)
     EXPECT_EQ(Bar()->m_pTitle->GetLabel(), "TAVLIN Manager");
     EXPECT_TRUE(Bar()->m_pLogo->GetBitmap().IsOk());
     EXPECT_EQ(Bar()->GetBackgroundColour(), wxColour(15, 15, 15));
-    for (wxBitmapButton* b : {Bar()->m_pMinimize, Bar()->m_pMaximize, Bar()->m_pClose}) {
-        EXPECT_TRUE(b->GetBitmapLabel().IsOk());
-        EXPECT_TRUE(b->GetBitmapCurrent().IsOk()) << "hover image";
-        EXPECT_TRUE(b->GetBitmapPressed().IsOk()) << "pressed image";
+    // Images only, whose field lights up under the pointer: red for close.
+    auto fieldPixels = [](MyToolButton* b, const wxColour& field) {
+        wxBitmap bitmap(b->GetSize());
+        {
+            wxMemoryDC dc(bitmap);
+            b->DrawOn(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int n = 0;
+        for (int y = 0; y < image.GetHeight(); y++)
+            for (int x = 0; x < image.GetWidth(); x++)
+                n += std::abs(image.GetRed(x, y) - field.Red()) < 8 &&
+                     std::abs(image.GetGreen(x, y) - field.Green()) < 8 &&
+                     std::abs(image.GetBlue(x, y) - field.Blue()) < 8;
+        return n;
+    };
+    for (MyToolButton* b : {Bar()->m_pMinimize, Bar()->m_pMaximize, Bar()->m_pClose}) {
+        SCOPED_TRACE(b->GetToolTipText().utf8_string());
         EXPECT_TRUE(b->GetLabel().empty()) << "images only";
+        EXPECT_EQ(b->GetSize(), b->FromDIP(wxSize(36, 26)));
+        const wxColour lit = b == Bar()->m_pClose ? wxColour(0xc4, 0x2b, 0x1c) : wxColour(0x3c, 0x3c, 0x3c);
+        const int area = b->GetSize().x * b->GetSize().y;
+        EXPECT_GT(fieldPixels(b, wxColour(15, 15, 15)), area / 2);
+        EXPECT_EQ(fieldPixels(b, lit), 0);
+        wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+        b->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_GT(fieldPixels(b, lit), area / 2) << "under the pointer";
+        wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+        b->GetEventHandler()->ProcessEvent(leave);
+        EXPECT_EQ(fieldPixels(b, lit), 0);
     }
     // The maximise button offers to restore while the frame is maximised.
     EXPECT_TRUE(Frame()->IsFrameMaximized());

@@ -4,7 +4,6 @@
 #include "MyIcons.h"
 #include "MyLabel.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -18,31 +17,18 @@ const wxSize kButtonSize(36, 26);
 const char* const kGlyph = "#bebebe";
 const char* const kField = "#0f0f0f";
 
-struct ButtonLook {
-    const char* glyph;
-    const char* field;
-};
-// Normal, hover and pressed; the close button turns red under the mouse.
-const ButtonLook kLooks[3] = {{kGlyph, kField}, {"#ffffff", "#3c3c3c"}, {"#ffffff", "#5a5a5a"}};
-const ButtonLook kCloseLooks[3] = {{kGlyph, kField}, {"#ffffff", "#c42b1c"}, {"#ffffff", "#8f1f14"}};
-
-void SetImages(wxBitmapButton* button, const char* drawing, const ButtonLook (&looks)[3])
+// Normal, hover and pressed (and disabled, as normal); the close button turns red under the mouse.
+MyToolButton::Looks WindowButtonLooks(const char* hoverField, const char* pressedField)
 {
-    auto image = [&](const ButtonLook& look) {
-        return MyIcons::Bundle(drawing, kButtonSize, {{kGlyph, look.glyph}, {kField, look.field}});
-    };
-    button->SetBitmapLabel(image(looks[0]));
-    button->SetBitmapCurrent(image(looks[1]));
-    button->SetBitmapPressed(image(looks[2]));
+    return {MyIcons::Colours{}, MyIcons::Colours{{kGlyph, "#ffffff"}, {kField, hoverField}},
+            MyIcons::Colours{{kGlyph, "#ffffff"}, {kField, pressedField}}, MyIcons::Colours{}};
 }
 
-wxBitmapButton* NewWindowButton(wxWindow* parent, const char* drawing, const ButtonLook (&looks)[3],
-                                const wxString& tip)
+MyToolButton* NewWindowButton(wxWindow* parent, const char* drawing, const MyToolButton::Looks& looks,
+                              const wxString& tip)
 {
-    auto* button = new wxBitmapButton(parent, wxID_ANY, MyIcons::Bundle(drawing, kButtonSize), wxDefaultPosition,
-                                      wxDefaultSize, wxBORDER_NONE | wxTRANSPARENT_WINDOW);
+    auto* button = new MyToolButton(parent, drawing, kButtonSize, looks);
     button->SetBackgroundColour(kBackground);
-    SetImages(button, drawing, looks);
     button->SetToolTip(tip);
     return button;
 }
@@ -65,9 +51,10 @@ MyTitlebar::MyTitlebar(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     sizer->Add(m_pTitle, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     sizer->Add(0, 0, 1, wxALL, 2);
 
-    m_pMinimize = NewWindowButton(this, "window-minimize", kLooks, _("Minimize"));
-    m_pMaximize = NewWindowButton(this, "window-maximize", kLooks, _("Maximize"));
-    m_pClose = NewWindowButton(this, "window-close", kCloseLooks, _("Close"));
+    const MyToolButton::Looks looks = WindowButtonLooks("#3c3c3c", "#5a5a5a");
+    m_pMinimize = NewWindowButton(this, "window-minimize", looks, _("Minimize"));
+    m_pMaximize = NewWindowButton(this, "window-maximize", looks, _("Maximize"));
+    m_pClose = NewWindowButton(this, "window-close", WindowButtonLooks("#c42b1c", "#8f1f14"), _("Close"));
     sizer->Add(m_pMinimize, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     sizer->Add(2, 0, 0, wxALL, 0);
     sizer->Add(m_pMaximize, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
@@ -102,7 +89,7 @@ void MyTitlebar::SetFrameMaximized(bool maximized)
 
 void MyTitlebar::ShowMaximizeImages()
 {
-    SetImages(m_pMaximize, m_bFrameMaximized ? "window-restore" : "window-maximize", kLooks);
+    m_pMaximize->SetDrawing(m_bFrameMaximized ? "window-restore" : "window-maximize");
     m_pMaximize->SetToolTip(m_bFrameMaximized ? _("Restore") : _("Maximize"));
 }
 

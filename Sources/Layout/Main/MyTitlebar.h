@@ -4,7 +4,8 @@
 // (not while it is maximised); a double-click maximises or restores it.
 #pragma once
 
-#include <wx/bmpbuttn.h>
+#include "MyToolButton.h"
+
 #include <wx/panel.h>
 
 #include <functional>
@@ -40,9 +41,9 @@ public:
 
     wxStaticBitmap* m_pLogo = nullptr;
     MyLabel* m_pTitle = nullptr;
-    wxBitmapButton* m_pMinimize = nullptr;
-    wxBitmapButton* m_pMaximize = nullptr;
-    wxBitmapButton* m_pClose = nullptr;
+    MyToolButton* m_pMinimize = nullptr;
+    MyToolButton* m_pMaximize = nullptr;
+    MyToolButton* m_pClose = nullptr;
 
 private:
     void QueueToFrame(wxEventType type);

@@ -1,7 +1,5 @@
 #include "MyToolButton.h"
 
-#include "MyIcons.h"
-
 #include <wx/dcbuffer.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -13,10 +11,11 @@ namespace {
 
 const wxColour kLabel(245, 245, 245);
 const wxColour kLabelDisabled(172, 172, 172);
-// The drawings are 16 x 16, in (240, 240, 240); the other looks swap that colour.
+// The toolbar's drawings are 16 x 16, in (240, 240, 240); the other looks swap that colour.
 const wxSize kImageSize(16, 16);
 const char* const kInk = "#f0f0f0";
-const char* const kLookInk[MyToolButton::LOOKS] = {kInk, "#ffd84a", "#1e1e1e", "#a6a6a6"};
+const MyToolButton::Looks kToolbarLooks = {
+    MyIcons::Colours{}, {{kInk, "#ffd84a"}}, {{kInk, "#1e1e1e"}}, {{kInk, "#a6a6a6"}}};
 // Between the image and the label, and around the two (as the toolkit's
 // flat buttons of the bar had it).
 constexpr int kGap = 2;
@@ -26,7 +25,7 @@ constexpr int kPadY = 3;
 } // namespace
 
 MyToolButton::MyToolButton(wxWindow* parent, const wxString& label, const char* drawing, bool toggle)
-    : m_drawing(drawing), m_bToggle(toggle)
+    : m_drawing(drawing), m_imageSize(kImageSize), m_looks(kToolbarLooks), m_bToggle(toggle)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxDefaultValidator,
@@ -35,6 +34,19 @@ MyToolButton::MyToolButton(wxWindow* parent, const wxString& label, const char* 
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     SetForegroundColour(kLabel);
     MyDrawnControl::SetLabel(label);
+    SetUp();
+}
+
+MyToolButton::MyToolButton(wxWindow* parent, const char* drawing, const wxSize& imageSize, const Looks& looks)
+    : m_drawing(drawing), m_imageSize(imageSize), m_looks(looks), m_bToggle(false)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER, wxDefaultValidator, "button");
+    SetUp();
+}
+
+void MyToolButton::SetUp()
+{
     SetInitialSize();
 
     Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
@@ -91,6 +103,14 @@ MyToolButton::MyToolButton(wxWindow* parent, const wxString& label, const char* 
     });
 }
 
+void MyToolButton::SetDrawing(const char* drawing)
+{
+    m_drawing = drawing;
+    for (wxBitmapBundle& image : m_images)
+        image = wxBitmapBundle();
+    Refresh();
+}
+
 void MyToolButton::SetValue(bool value)
 {
     if (!m_bToggle || value == m_bValue)
@@ -128,19 +148,17 @@ MyToolButton::Look MyToolButton::CurrentLook() const
 const wxBitmapBundle& MyToolButton::Image(Look look)
 {
     wxBitmapBundle& image = m_images[look];
-    if (!image.IsOk()) {
-        if (look == NORMAL)
-            image = MyIcons::Bundle(m_drawing, kImageSize);
-        else
-            image = MyIcons::Bundle(m_drawing, kImageSize, {{kInk, kLookInk[look]}});
-    }
+    if (!image.IsOk())
+        image = MyIcons::Bundle(m_drawing, m_imageSize, m_looks[look]);
     return image;
 }
 
 wxSize MyToolButton::DoGetBestSize() const
 {
+    const wxSize image = FromDIP(m_imageSize);
+    if (GetLabel().empty())
+        return image;
     const wxSize text = GetTextExtent(GetLabelText());
-    const wxSize image = FromDIP(kImageSize);
     return wxSize(kPadX + image.x + FromDIP(kGap) + text.x + kPadX, std::max(image.y, text.y) + 2 * kPadY);
 }
 
@@ -166,7 +184,12 @@ void MyToolButton::DrawOn(wxDC& dc)
     dc.Clear();
     const wxSize client = GetClientSize();
     const wxBitmap image = Image(CurrentLook()).GetBitmapFor(this);
-    const wxSize imageSize = image.IsOk() ? image.GetLogicalSize() : FromDIP(kImageSize);
+    const wxSize imageSize = image.IsOk() ? image.GetLogicalSize() : FromDIP(m_imageSize);
+    if (GetLabel().empty()) {
+        if (image.IsOk())
+            dc.DrawBitmap(image, (client.x - imageSize.x) / 2, (client.y - imageSize.y) / 2, true);
+        return;
+    }
     if (image.IsOk())
         dc.DrawBitmap(image, kPadX, (client.y - imageSize.y) / 2, true);
     const int textLeft = kPadX + imageSize.x + FromDIP(kGap);

@@ -1,7 +1,8 @@
-// A button of the toolbar: its image left of its label, both drawn by the
-// button itself. The image is a drawing in four looks (normal, under the
-// pointer, pressed and disabled), each made from the drawing when first
-// shown; the label dims with the image when the button is disabled. A plain
+// A button of the toolbar or of the title bar: its image left of its label
+// (or its image alone), both drawn by the button itself. The image is a
+// drawing in four looks (normal, under the pointer, pressed and disabled),
+// each made from the drawing with its own colours when first shown; the
+// label dims with the image when the button is disabled. A plain
 // button sends wxEVT_BUTTON when clicked; a toggle button flips its value and
 // sends wxEVT_TOGGLEBUTTON with the new value. Space and Enter click it while
 // it has the focus.
@@ -12,20 +13,32 @@
 #pragma once
 
 #include "MyDrawnControl.h"
+#include "MyIcons.h"
 
 #include <wx/bmpbndl.h>
 
+#include <array>
+
 class MyToolButton : public MyDrawnControl {
 public:
+    enum Look { NORMAL, HOVER, PRESSED, DISABLED, LOOKS };
+    // The colours each look draws instead of the drawing's own.
+    using Looks = std::array<MyIcons::Colours, LOOKS>;
+
+    // A button of the toolbar: a 16 x 16 image in the toolbar's looks.
     // DRAWING: the name of the image's drawing (see MyIcons).
     MyToolButton(wxWindow* parent, const wxString& label, const char* drawing, bool toggle = false);
+    // An image alone, of IMAGE_SIZE, in LOOKS.
+    MyToolButton(wxWindow* parent, const char* drawing, const wxSize& imageSize, const Looks& looks);
+
+    // Another drawing for the image.
+    void SetDrawing(const char* drawing);
 
     // A toggle button's value (pressed in: true); always false for a plain button.
     bool GetValue() const { return m_bValue; }
     void SetValue(bool value);
     bool IsToggle() const { return m_bToggle; }
 
-    enum Look { NORMAL, HOVER, PRESSED, DISABLED, LOOKS };
     // The look the image has now.
     Look CurrentLook() const;
 
@@ -39,10 +52,13 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    void SetUp(); // size and events
     const wxBitmapBundle& Image(Look look);
     void Click();
 
     const char* m_drawing;
+    wxSize m_imageSize;
+    Looks m_looks;
     bool m_bToggle;
     bool m_bValue = false;
     bool m_bHovered = false;
