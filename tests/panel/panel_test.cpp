@@ -6,6 +6,7 @@
 #include "MyControlTabBase.h"
 #include "MyEvents.h"
 #include "MyKeypad.h"
+#include "MyLabel.h"
 #include "MyListCtrl.h"
 #include "MyProperties.h"
 #include "MyTabBasic.h"
@@ -207,7 +208,7 @@ TEST_F(Panel, KeypadButtonsStoreRecallAndNavigateTheMenu)
     Press(p->Keypad().GetButtonSet());
     p->Keypad().GetKeypadCombo()->SetValue("120");
     Press(p->Keypad().GetKeypadDigit(5));
-    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetValue(), "125");
+    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetLabel(), "125");
     MoveTo("127.0.65.13", 0);
     Press(p->Keypad().GetButtonSet());
     Press(p->Keypad().GetKeypadDigit(5));
@@ -252,11 +253,11 @@ TEST_F(Panel, TheKeyboardDrivesTheKeypad)
         Frame()->GetEventHandler()->ProcessEvent(event);
     };
     key('1');
-    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetValue(), "1_");
+    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetLabel(), "1_");
     EXPECT_EQ(Pan("127.0.65.14"), 0) << "nothing is sent before Enter";
     key(WXK_RETURN);
     EXPECT_TRUE(WaitPan("127.0.65.14", 450));
-    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetValue(), "1");
+    EXPECT_EQ(p->Keypad().GetKeypadNumber()->GetLabel(), "1");
 }
 
 TEST_F(Panel, PresetRecallReachesTheCameraRightAfterTheKey)
@@ -335,13 +336,13 @@ TEST_F(Panel, AColumnKeypadControlsItsOwnCameraAndNothingWithout)
     Press(keypad->GetKeypadDigit(8));
     RunLoopFor(200);
     EXPECT_EQ(Pan("127.0.65.16"), 0);
-    EXPECT_EQ(keypad->GetKeypadNumber()->GetValue(), "NUMBER");
+    EXPECT_EQ(keypad->GetKeypadNumber()->GetLabel(), "NUMBER");
 
     // With its record: key 8 recalls memory 7 of that camera.
     keypad->SetCameraInfo(Session()->Records().Find("127.0.65.16:5961"));
     Press(keypad->GetKeypadDigit(8));
     EXPECT_TRUE(WaitPan("127.0.65.16", -250));
-    EXPECT_EQ(keypad->GetKeypadNumber()->GetValue(), "8");
+    EXPECT_EQ(keypad->GetKeypadNumber()->GetLabel(), "8");
     keypad->Destroy();
 }
 

@@ -2,9 +2,9 @@
 
 #include "MyButton.h"
 #include "MyCombo.h"
+#include "MyLabel.h"
 
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 

@@ -4,12 +4,13 @@
 #include "KeypadPictures.h"
 #include "MyButton.h"
 #include "MyCombo.h"
+#include "MyLabel.h"
 #include "PanelLook.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -86,8 +87,10 @@ void KeypadPanel::Build(Look look)
 
     if (font.IsOk())
         font.SetPointSize(11);
-    m_number = new wxTextCtrl(this, wxID_ANY, _("NUMBER"), wxDefaultPosition, column ? keySize : wxSize(keySize.x, -1),
-                              wxBORDER_NONE | wxTE_CENTRE | wxTE_READONLY);
+    // The number shown: drawn by itself (the toolkit's text box brings its
+    // whole editing machinery to a field that takes no input).
+    m_number = new MyLabel(this, wxID_ANY, _("NUMBER"), wxDefaultPosition, column ? keySize : wxSize(keySize.x, -1),
+                           wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     m_combo = new MyCombo(this, wxID_ANY, "0", wxDefaultPosition, column ? wxSize(120, 20) : wxSize(keySize.x, -1),
                           TensChoices(), wxBORDER_NONE | wxCB_READONLY | (column ? wxALIGN_CENTRE : 0));
     for (wxWindow* field : {static_cast<wxWindow*>(m_number), static_cast<wxWindow*>(m_combo)}) {
@@ -182,7 +185,7 @@ bool KeypadPanel::HandleKey(int keyCode)
         if (m_typedNumber.length() >= 3)
             m_typedNumber.clear();
         m_typedNumber += wxString::Format("%d", digit);
-        m_number->SetValue(m_typedNumber + "_");
+        m_number->SetLabel(m_typedNumber + "_");
         return true;
     }
     if (keyCode == WXK_ESCAPE && !m_typedNumber.empty()) {
@@ -202,7 +205,7 @@ bool KeypadPanel::HandleKey(int keyCode)
 
 void KeypadPanel::ShowTypedNumber()
 {
-    m_number->SetValue(m_keypad.GetNumber().empty() ? _("NUMBER") : m_keypad.GetNumber());
+    m_number->SetLabel(m_keypad.GetNumber().empty() ? _("NUMBER") : m_keypad.GetNumber());
 }
 
 // ---------------------------------------------------------------------------
@@ -210,7 +213,7 @@ void KeypadPanel::ShowTypedNumber()
 
 void KeypadPanel::ShowNumber(const wxString& number)
 {
-    m_number->SetValue(number);
+    m_number->SetLabel(number);
 }
 
 void KeypadPanel::EnableFunctions(bool enable)

@@ -17,7 +17,7 @@
 class CameraSession;
 class MyButton;
 class MyCombo;
-class wxTextCtrl;
+class MyLabel;
 
 class KeypadPanel : public wxPanel, private KeypadView, private KeypadLink {
 public:
@@ -43,7 +43,7 @@ public:
     bool HandleKey(int keyCode);
 
     MyButton* GetKeypadDigit(int digit) const { return m_digits[digit == 0 ? 9 : digit - 1]; }
-    wxTextCtrl* GetKeypadNumber() const { return m_number; }
+    MyLabel* GetKeypadNumber() const { return m_number; }
     MyCombo* GetKeypadCombo() const { return m_combo; }
     MyButton* GetButtonPreset() const { return m_preset; }
     MyButton* GetButtonClear() const { return m_clear; }
@@ -80,7 +80,7 @@ private:
     wxString m_typedNumber;
 
     MyButton* m_digits[10] = {}; // keys 1 to 9, then 0
-    wxTextCtrl* m_number = nullptr;
+    MyLabel* m_number = nullptr;
     MyCombo* m_combo = nullptr;
     MyButton* m_preset = nullptr;
     MyButton* m_clear = nullptr;
