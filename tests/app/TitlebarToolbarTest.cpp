@@ -194,7 +194,7 @@ TEST_F(Chrome, EveryImageIsAVectorDrawingThatStaysSharpAtEveryScale)
     }
     EXPECT_GT(red, 10);
     EXPECT_FALSE(MyIcons::Bundle("no-such-drawing", wxSize(16, 16)).IsOk());
-    EXPECT_TRUE(Frame()->GetIcons().GetIconCount() > 0) << "the frame's icon is the logo";
+    EXPECT_TRUE(RunLoopUntil([&] { return Frame()->GetIcons().GetIconCount() > 0; })) << "the frame's icon is the logo";
 }
 
 // What the button's drawing has within AREA: its brightest and darkest grey

@@ -83,7 +83,9 @@ wxEND_EVENT_TABLE()
 void MyLayout2::Init()
 {
     SetBackgroundColour(wxColour(128, 128, 128));
-    SetIcons(MyIcons::LogoIcons());
+    // The icon the window manager shows for the frame, drawn at six sizes,
+    // once the frame is up: it is no part of the frame's first picture.
+    CallAfter([this] { SetIcons(MyIcons::LogoIcons()); });
     m_serialWatch.Bind(wxEVT_TIMER, &MyLayout2::OnSerialWatch, this);
     m_stationTimer.Bind(wxEVT_TIMER, &MyLayout2::OnStationTimer, this);
     Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
