@@ -26,12 +26,6 @@ protected:
     std::string Folder() const { return StationDirectory(); }
     std::string File() const { return StationFilePath(Folder()); }
 
-    void Press(wxAnyButton* button)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
     void Press(MyToolButton* button)
     {
         const bool toggle = button->IsToggle();

@@ -109,12 +109,6 @@ protected:
         RunLoopFor(50);
     }
 
-    bool Press(wxAnyButton* button)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        return button->GetEventHandler()->ProcessEvent(click);
-    }
     bool Press(MyToolButton* button)
     {
         const bool toggle = button->IsToggle();
@@ -575,11 +569,8 @@ TEST_F(Chrome, NothingOverlapsAtTheMinimumSizeOrOnALargeScreen)
                 EXPECT_TRUE(inside.Contains(r)) << size.width << ": " << items[i]->GetLabel() << " at " << r.x << ","
                                                 << r.y << " " << r.width << "x" << r.height;
                 EXPECT_GE(r.width, items[i]->GetBestSize().x) << items[i]->GetLabel() << " is cut";
-                // The label and the image fit in the button (GTK draws a label
-                // that does not fit across its neighbours).
+                // The label and the image fit in the button.
                 int needed = items[i]->GetTextExtent(items[i]->GetLabel()).x;
-                if (auto* button = dynamic_cast<wxAnyButton*>(items[i]); button && button->GetBitmap().IsOk())
-                    needed += button->GetBitmap().GetLogicalWidth();
                 if (dynamic_cast<MyToolButton*>(items[i]))
                     needed += items[i]->FromDIP(16); // its image
                 EXPECT_GE(r.width, needed) << items[i]->GetLabel() << " does not fit";

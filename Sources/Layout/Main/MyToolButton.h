@@ -39,9 +39,6 @@ public:
     void SetValue(bool value);
     bool IsToggle() const { return m_bToggle; }
 
-    // The look the image has now.
-    Look CurrentLook() const;
-
     bool Enable(bool enable = true) override;
     void SetLabel(const wxString& label) override;
 
@@ -53,6 +50,8 @@ protected:
 
 private:
     void SetUp(); // size and events
+    // The look the image has now.
+    Look CurrentLook() const;
     const wxBitmapBundle& Image(Look look);
     void Click();
 
