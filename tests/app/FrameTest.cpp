@@ -11,6 +11,9 @@
 #include "MySimpleWindow.h"
 #include "MyEvents.h"
 #include "CNDIDetectThread.h"
+#include "IdleBuild.h"
+#include "MyControlTabBase.h"
+#include "MyProperties.h"
 #include "SimHarness.h"
 #include "VISCAEngine.h"
 
@@ -163,6 +166,23 @@ TEST_F(MainFrame, IsLaidOutAsDesigned)
     // Refresh, Serial port, Web, High quality, Address, Log, OSD, Advanced, 2x2, Full, Info.
     const std::vector<bool> enabled = {true, true, false, true, true, true, false, false, false, false, true};
     EXPECT_EQ(EnabledStates(Tools()), enabled);
+}
+
+TEST_F(MainFrame, ThePageOnTheScreenIsBuiltBeforeTheHiddenWindows)
+{
+    // OnInit alone: what idle time builds is still queued.
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    m_started = true;
+    MyControlTabBase* basic = Frame()->GetSimpleWindow()->GetProperties()->GetCurrentTab();
+    ASSERT_FALSE(basic->IsBuilt());
+    // The advanced mode's columns are its children once built.
+    const size_t advancedChildren = Frame()->GetAdvancedWindow()->GetChildren().size();
+
+    while (!basic->IsBuilt() && idle_build::Pending())
+        idle_build::RunSlice();
+    EXPECT_TRUE(basic->IsBuilt());
+    EXPECT_EQ(Frame()->GetAdvancedWindow()->GetChildren().size(), advancedChildren);
+    EXPECT_TRUE(idle_build::Pending());
 }
 
 TEST_F(MainFrame, AddressTogglesTheCameraInformationSide)

@@ -313,6 +313,12 @@ void MyControlTabBase::EnsureBuilt()
     BuildRows(idle_build::Clock::time_point::max());
 }
 
+void MyControlTabBase::BuildBeforeOthers()
+{
+    if (m_build && !m_build->building)
+        idle_build::MoveToFront(this);
+}
+
 void MyControlTabBase::StartBuild(const Look& look, bool scrollbars)
 {
     m_build = std::make_unique<Build>();

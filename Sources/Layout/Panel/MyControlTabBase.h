@@ -48,6 +48,9 @@ public:
     // A page made with its rows to come (InitLater) builds them now; it
     // does when anything asks for its controls or shows a record.
     void EnsureBuilt();
+    // A page on the screen builds its rows at idle time before the windows
+    // still hidden.
+    void BuildBeforeOthers();
     bool IsBuilt() const { return !m_build; }
     // Called once the rows are built and laid out (after InitLater: at idle
     // time or when first needed), for the windows around to make room.

@@ -121,6 +121,8 @@ void MyProperties::Init(wxBoxSizer* sizer)
             if (GetParent())
                 GetParent()->Layout();
         });
+    // The page on the screen first: the hidden pages and windows after it.
+    m_pCurrentTab->BuildBeforeOthers();
 
     SetName("MyProperties");
     // Once on the screen, the pages' boxes take their true sizes.

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -45,6 +46,12 @@ void Remove(const void* owner)
     auto& queue = Queue();
     for (auto it = queue.begin(); it != queue.end();)
         it = it->owner == owner ? queue.erase(it) : it + 1;
+}
+
+void MoveToFront(const void* owner)
+{
+    auto& queue = Queue();
+    std::stable_partition(queue.begin(), queue.end(), [owner](const Queued& q) { return q.owner == owner; });
 }
 
 bool Pending()

@@ -1,6 +1,6 @@
-// Building put off until the application is idle: windows that are not on the
-// screen yet (pages not opened, the advanced mode's columns) queue their
-// building here, and the queue runs in slices of a few milliseconds between
+// Building put off until the application is idle: the rows of the control
+// page on the screen, then windows that are not on the screen yet (pages not
+// opened, the advanced mode's columns) queue their building here, and the queue runs in slices of a few milliseconds between
 // the events, so that neither the first paint nor the operator waits for it.
 // A window needed earlier finishes its own building at once and leaves the
 // queue.
@@ -23,6 +23,8 @@ constexpr std::chrono::milliseconds kSlice{4};
 void Add(const void* owner, Step step);
 // OWNER's step leaves the queue (built, or being destroyed).
 void Remove(const void* owner);
+// OWNER's step goes before the others (a window already on the screen).
+void MoveToFront(const void* owner);
 // Steps still queued.
 bool Pending();
 // Runs the queue for one slice; true when steps are left. The idle handler
