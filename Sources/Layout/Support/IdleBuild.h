@@ -1,9 +1,9 @@
 // Building put off until the application is idle: the rows of the control
 // page on the screen, then windows that are not on the screen yet (pages not
-// opened, the advanced mode's columns) queue their building here, and the queue runs in slices of a few milliseconds between
-// the events, so that neither the first paint nor the operator waits for it.
-// A window needed earlier finishes its own building at once and leaves the
-// queue.
+// opened, the advanced mode's columns) queue their building here, and the
+// queue runs in slices of a few milliseconds between the events, so that
+// neither the first paint nor the operator waits for it. A window needed
+// earlier finishes its own building at once and leaves the queue.
 #pragma once
 
 #include <chrono>
