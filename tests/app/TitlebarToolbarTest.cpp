@@ -191,6 +191,17 @@ TEST_F(Chrome, EveryImageIsAVectorDrawingThatStaysSharpAtEveryScale)
     EXPECT_TRUE(RunLoopUntil([&] { return Frame()->GetIcons().GetIconCount() > 0; })) << "the frame's icon is the logo";
 }
 
+// The button as its paint handler draws it now.
+wxImage Drawn(MyToolButton* button)
+{
+    wxBitmap bitmap(button->GetSize());
+    {
+        wxMemoryDC dc(bitmap);
+        button->DrawOn(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
 // What the button's drawing has within AREA: its brightest and darkest grey
 // level and how many pixels are yellow.
 struct Inks {
@@ -198,12 +209,7 @@ struct Inks {
 };
 Inks InksOf(MyToolButton* button, const wxRect& area)
 {
-    wxBitmap bitmap(button->GetSize());
-    {
-        wxMemoryDC dc(bitmap);
-        button->DrawOn(dc);
-    }
-    const wxImage image = bitmap.ConvertToImage();
+    const wxImage image = Drawn(button);
     Inks inks;
     for (int y = area.y; y < area.GetBottom(); y++) {
         for (int x = area.x; x < area.GetRight(); x++) {
@@ -309,12 +315,7 @@ TEST_F(Chrome, TitlebarShowsTheLogoTheTitleAndThreeWindowButtons)
     EXPECT_EQ(Bar()->GetBackgroundColour(), wxColour(15, 15, 15));
     // Images only, whose field lights up under the pointer: red for close.
     auto fieldPixels = [](MyToolButton* b, const wxColour& field) {
-        wxBitmap bitmap(b->GetSize());
-        {
-            wxMemoryDC dc(bitmap);
-            b->DrawOn(dc);
-        }
-        const wxImage image = bitmap.ConvertToImage();
+        const wxImage image = Drawn(b);
         int n = 0;
         for (int y = 0; y < image.GetHeight(); y++)
             for (int x = 0; x < image.GetWidth(); x++)

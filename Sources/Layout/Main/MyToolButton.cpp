@@ -16,10 +16,9 @@ const wxSize kImageSize(16, 16);
 const char* const kInk = "#f0f0f0";
 const MyToolButton::Looks kToolbarLooks = {
     MyIcons::Colours{}, {{kInk, "#ffd84a"}}, {{kInk, "#1e1e1e"}}, {{kInk, "#a6a6a6"}}};
-// Between the image and the label, and around the two (as the toolkit's
-// flat buttons of the bar had it).
+// Between the image and the label, and above and below the two (as the
+// toolkit's flat buttons of the bar had it; nothing left and right).
 constexpr int kGap = 2;
-constexpr int kPadX = 0;
 constexpr int kPadY = 3;
 
 } // namespace
@@ -159,7 +158,7 @@ wxSize MyToolButton::DoGetBestSize() const
     if (GetLabel().empty())
         return image;
     const wxSize text = GetTextExtent(GetLabelText());
-    return wxSize(kPadX + image.x + FromDIP(kGap) + text.x + kPadX, std::max(image.y, text.y) + 2 * kPadY);
+    return wxSize(image.x + FromDIP(kGap) + text.x, std::max(image.y, text.y) + 2 * kPadY);
 }
 
 void MyToolButton::Click()
@@ -191,8 +190,8 @@ void MyToolButton::DrawOn(wxDC& dc)
         return;
     }
     if (image.IsOk())
-        dc.DrawBitmap(image, kPadX, (client.y - imageSize.y) / 2, true);
-    const int textLeft = kPadX + imageSize.x + FromDIP(kGap);
+        dc.DrawBitmap(image, 0, (client.y - imageSize.y) / 2, true);
+    const int textLeft = imageSize.x + FromDIP(kGap);
     dc.SetTextForeground(GetForegroundColour());
     DrawLine(dc, GetLabelText(), wxRect(textLeft, 0, std::max(0, client.x - textLeft), client.y), wxALIGN_LEFT);
     if (HasFocus())
