@@ -178,11 +178,15 @@ TEST_F(MainFrame, ThePageOnTheScreenIsBuiltBeforeTheHiddenWindows)
     // The advanced mode's columns are its children once built.
     const size_t advancedChildren = Frame()->GetAdvancedWindow()->GetChildren().size();
 
-    while (!basic->IsBuilt() && idle_build::Pending())
+    // A slice goes on with the next queued work once the page is done, so the hidden
+    // columns may start in the slice that finishes the page, never before it.
+    while (!basic->IsBuilt() && idle_build::Pending()) {
         idle_build::RunSlice();
+        if (Frame()->GetAdvancedWindow()->GetChildren().size() != advancedChildren) {
+            EXPECT_TRUE(basic->IsBuilt()) << "an advanced column was built before the page on the screen";
+        }
+    }
     EXPECT_TRUE(basic->IsBuilt());
-    EXPECT_EQ(Frame()->GetAdvancedWindow()->GetChildren().size(), advancedChildren);
-    EXPECT_TRUE(idle_build::Pending());
 }
 
 TEST_F(MainFrame, AddressTogglesTheCameraInformationSide)
