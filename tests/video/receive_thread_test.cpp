@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -194,8 +195,23 @@ public:
     Notices() { Bind(wxEVT_THREAD, &Notices::OnNotice, this, CNDIRcvThread::PICTURE_EVENT_ID); }
     int count = 0;
 
+    // Handles on this thread what the receiving thread has queued so far. The
+    // toolkit takes one queued event per call, and complains when there is none.
+    void Deliver()
+    {
+        for (; m_delivered < m_queued.load(); m_delivered++)
+            ProcessPendingEvents();
+    }
+    void QueueEvent(wxEvent* event) override
+    {
+        wxEvtHandler::QueueEvent(event);
+        m_queued++;
+    }
+
 private:
     void OnNotice(wxThreadEvent&) { count++; }
+    std::atomic<int> m_queued{0};
+    int m_delivered = 0;
 };
 
 bool WaitFor(const std::function<bool()>& done, int ms = 3000)
@@ -298,7 +314,7 @@ TEST_F(ReceiveThread, ConnectsToItsSourceAndHandsPicturesOver)
         return g_fake.framesFreed == 5;
     })) << "every frame goes back to the runtime";
 
-    notices.ProcessPendingEvents();
+    notices.Deliver();
     EXPECT_EQ(notices.count, 1) << "one notice while none was taken";
     const video::Picture* p = pictures.TakeNewest();
     ASSERT_NE(p, nullptr);
@@ -322,7 +338,7 @@ TEST_F(ReceiveThread, ConnectsToItsSourceAndHandsPicturesOver)
     g_fake.Queue(f);
     ASSERT_TRUE(WaitFor([&] { return pictures.Counters().received == 6; }));
     WaitFor([&] {
-        notices.ProcessPendingEvents();
+        notices.Deliver();
         return notices.count == 2;
     });
     EXPECT_EQ(notices.count, 2) << "a taken notice lets the next picture send another";
