@@ -196,7 +196,8 @@ public:
     int count = 0;
 
     // Handles on this thread what the receiving thread has queued so far. The
-    // toolkit takes one queued event per call, and complains when there is none.
+    // toolkit takes one queued event per call; called with none queued, it
+    // returns still holding the queue's lock and the thread's next notice hangs.
     void Deliver()
     {
         for (; m_delivered < m_queued.load(); m_delivered++)
